@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+/// The one log sink of the process: every line goes to stderr (unless muted) and to the log file, if one
+/// is open, and to the listeners. Safe to call from any thread.
+class Log {
+public:
+    using Listener = std::function<void(LogLevel, std::string_view)>;
+
+    /// Writes one line at the given level.
+    static void Write(LogLevel level, std::string_view message);
+    static void Info(std::string_view message) { Write(LogLevel::Info, message); }
+    static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+    static void Error(std::string_view message) { Write(LogLevel::Error, message); }
+
+    /// Appends every line to this file from now on (an empty path closes it). Returns false when the file
+    /// cannot be opened.
+    static bool OpenFile(const std::string& path);
+    static void CloseFile();
+    /// Stops or resumes copying lines to stderr (tests and quiet tools mute it).
+    static void SetStderr(bool enabled);
+    /// Adds a listener that sees every line; returns an id for RemoveListener.
+    static int AddListener(Listener listener);
+    static void RemoveListener(int id);
+};
+
+} // namespace engine
