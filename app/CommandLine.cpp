@@ -1,0 +1,111 @@
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+#include <exception>
+
+namespace app {
+namespace {
+
+bool ParseNumber(const std::string& text, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine cl;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        double number = 0.0;
+        if (a == "--help" || a == "-h") {
+            cl.help = true;
+        } else if (a == "--version") {
+            cl.version = true;
+        } else if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--seconds") {
+            if (!value(v) || !ParseNumber(v, number) || number <= 0.0) {
+                error = error.empty() ? "--seconds needs a positive number, not \"" + v + "\"" : error;
+                return std::nullopt;
+            }
+            cl.seconds = number;
+        } else if (a == "--seed") {
+            if (!value(v) || !ParseNumber(v, number) || number < 0.0 || number != static_cast<double>(static_cast<uint64_t>(number))) {
+                error = error.empty() ? "--seed needs a whole number, not \"" + v + "\"" : error;
+                return std::nullopt;
+            }
+            cl.seed = static_cast<uint64_t>(number);
+        } else if (a == "--dt") {
+            if (!value(v) || !ParseNumber(v, number) || number <= 0.0 || number > 1.0) {
+                error = error.empty() ? "--dt needs a frame duration in (0, 1] seconds, not \"" + v + "\"" : error;
+                return std::nullopt;
+            }
+            cl.dt = static_cast<float>(number);
+        } else if (a == "--data-dir") {
+            if (!value(cl.dataDir)) {
+                return std::nullopt;
+            }
+        } else if (a == "--settings") {
+            if (!value(cl.settingsFile)) {
+                return std::nullopt;
+            }
+        } else if (a == "--script") {
+            if (!value(cl.script)) {
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return std::nullopt;
+        }
+    }
+    if (cl.dataDir.empty()) {
+        cl.dataDir = DefaultDataDir();
+    }
+    return cl;
+}
+
+std::string CommandLine::Usage() {
+    return "usage: velmoor [options]\n"
+           "  --help              show this text\n"
+           "  --version           show the version\n"
+           "  --headless          run without a window or sound card\n"
+           "  --seconds N         game seconds a headless run lasts (default 60)\n"
+           "  --seed N            seed of the random generator (default 1)\n"
+           "  --dt SECONDS        headless frame duration (default 1/60)\n"
+           "  --data-dir DIR      persistent data directory (default $XDG_DATA_HOME/velmoor)\n"
+           "  --settings FILE     deployment settings merged over the shipped ones\n"
+           "  --script FILE       drive the run with commands from FILE, or - for standard input\n"
+           "\n"
+           "Script commands, one a line, each answered by one JSON line:\n"
+           "  tap X Y | press X Y | drag X Y | release | swipe X1 Y1 X2 Y2 SECONDS\n"
+           "  wait SECONDS | frames N | click PATH | find NAME | dump | quit\n"
+           "  get KEY | set KEY int|float|string VALUE | del KEY\n"
+           "Coordinates are in the 720 x 1280 reference frame, origin bottom left.\n";
+}
+
+std::string CommandLine::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+        return std::string(xdg) + "/velmoor";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return std::string(home) + "/.local/share/velmoor";
+    }
+    return ".velmoor";
+}
+
+} // namespace app

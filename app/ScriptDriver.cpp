@@ -1,0 +1,240 @@
+#include "app/ScriptDriver.h"
+
+#include "engine/core/Engine.h"
+#include "engine/store/SettingsStore.h"
+
+#include <cmath>
+#include <sstream>
+#include <stdexcept>
+
+namespace app {
+namespace {
+
+using Json = nlohmann::json;
+
+struct CommandError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+double Number(const std::string& text, const char* what) {
+    try {
+        size_t used = 0;
+        double v = std::stod(text, &used);
+        if (used == text.size() && std::isfinite(v)) {
+            return v;
+        }
+    } catch (const std::exception&) {
+    }
+    throw CommandError(std::string(what) + " must be a number, not \"" + text + "\"");
+}
+
+void NeedArgs(const std::vector<std::string>& args, size_t count, const char* usage) {
+    if (args.size() != count) {
+        throw CommandError(std::string("usage: ") + usage);
+    }
+}
+
+Json Vec3(const engine::Vector3& v) { return Json::array({v.x, v.y, v.z}); }
+
+} // namespace
+
+std::string ScriptDriver::Execute(std::string_view line) {
+    std::istringstream in{std::string(line)};
+    std::string command;
+    in >> command;
+    std::vector<std::string> args;
+    std::string word;
+    // "set KEY string VALUE" keeps the rest of the line, spaces included, as the value.
+    while (in >> word) {
+        args.push_back(word);
+        if (command == "set" && args.size() == 2 && args[1] == "string") {
+            std::string rest;
+            std::getline(in, rest);
+            size_t start = rest.find_first_not_of(' ');
+            args.push_back(start == std::string::npos ? "" : rest.substr(start));
+            break;
+        }
+    }
+    Json answer;
+    try {
+        if (command.empty() || command[0] == '#') {
+            answer = {{"ok", true}};
+        } else {
+            answer = Run(command, args);
+            answer["ok"] = true;
+        }
+    } catch (const CommandError& e) {
+        answer = {{"ok", false}, {"error", e.what()}};
+    }
+    if (!command.empty()) {
+        answer["cmd"] = command;
+    }
+    return answer.dump();
+}
+
+void ScriptDriver::Frames(int count) {
+    for (int i = 0; i < count && !mEngine.QuitRequested(); ++i) {
+        mEngine.RunFrame(mFrameDelta);
+    }
+}
+
+Json ScriptDriver::Run(const std::string& command, const std::vector<std::string>& args) {
+    using engine::InputEventType;
+    if (command == "tap" || command == "press" || command == "drag") {
+        NeedArgs(args, 2, (command + " X Y").c_str());
+        engine::Vector2 p{static_cast<float>(Number(args[0], "X")), static_cast<float>(Number(args[1], "Y"))};
+        if (command == "tap") {
+            mEngine.QueueInput(InputEventType::Press, p);
+            Frames(1);
+            mEngine.QueueInput(InputEventType::Release, p);
+        } else {
+            mEngine.QueueInput(command == "press" ? InputEventType::Press : InputEventType::Drag, p);
+        }
+        Frames(1);
+        return {{"frame", mEngine.GetClock().FrameCount()}};
+    }
+    if (command == "release") {
+        NeedArgs(args, 0, "release");
+        mEngine.QueueInput(InputEventType::Release, mEngine.Pointer().position);
+        Frames(1);
+        return {{"frame", mEngine.GetClock().FrameCount()}};
+    }
+    if (command == "swipe") {
+        NeedArgs(args, 5, "swipe X1 Y1 X2 Y2 SECONDS");
+        engine::Vector2 from{static_cast<float>(Number(args[0], "X1")), static_cast<float>(Number(args[1], "Y1"))};
+        engine::Vector2 to{static_cast<float>(Number(args[2], "X2")), static_cast<float>(Number(args[3], "Y2"))};
+        double seconds = Number(args[4], "SECONDS");
+        if (seconds < 0.0) {
+            throw CommandError("SECONDS must not be negative");
+        }
+        int steps = std::max(1, static_cast<int>(std::lround(seconds / mFrameDelta)));
+        mEngine.QueueInput(InputEventType::Press, from);
+        Frames(1);
+        for (int i = 1; i <= steps; ++i) {
+            mEngine.QueueInput(InputEventType::Drag, engine::Vector2::Lerp(from, to, static_cast<float>(i) / steps));
+            Frames(1);
+        }
+        mEngine.QueueInput(InputEventType::Release, to);
+        Frames(1);
+        return {{"frame", mEngine.GetClock().FrameCount()}};
+    }
+    if (command == "wait") {
+        NeedArgs(args, 1, "wait SECONDS");
+        double seconds = Number(args[0], "SECONDS");
+        if (seconds < 0.0) {
+            throw CommandError("SECONDS must not be negative");
+        }
+        Frames(static_cast<int>(std::lround(seconds / mFrameDelta)));
+        return {{"frame", mEngine.GetClock().FrameCount()}, {"gameTime", mEngine.GetClock().GameTime()}};
+    }
+    if (command == "frames") {
+        NeedArgs(args, 1, "frames N");
+        double n = Number(args[0], "N");
+        if (n < 0 || n != std::floor(n)) {
+            throw CommandError("N must be a whole number of frames");
+        }
+        Frames(static_cast<int>(n));
+        return {{"frame", mEngine.GetClock().FrameCount()}, {"gameTime", mEngine.GetClock().GameTime()}};
+    }
+    if (command == "click") {
+        NeedArgs(args, 1, "click PATH");
+        if (!mClick) {
+            throw CommandError("there is no UI to click in this build");
+        }
+        std::string error = mClick(args[0]);
+        if (!error.empty()) {
+            throw CommandError(error);
+        }
+        Frames(1);
+        return {{"path", args[0]}};
+    }
+    if (command == "get") {
+        NeedArgs(args, 1, "get KEY");
+        engine::SettingsStore& store = mEngine.Settings();
+        Json answer = {{"key", args[0]}};
+        switch (store.TypeOf(args[0])) {
+        case engine::SettingsStore::ValueType::Int:
+            answer["type"] = "int";
+            answer["value"] = store.GetInt(args[0]);
+            break;
+        case engine::SettingsStore::ValueType::Float:
+            answer["type"] = "float";
+            answer["value"] = store.GetFloat(args[0]);
+            break;
+        case engine::SettingsStore::ValueType::String:
+            answer["type"] = "string";
+            answer["value"] = store.GetString(args[0]);
+            break;
+        case engine::SettingsStore::ValueType::None:
+            answer["type"] = "none";
+            answer["value"] = nullptr;
+            break;
+        }
+        return answer;
+    }
+    if (command == "set") {
+        if (args.size() != 3) {
+            throw CommandError("usage: set KEY int|float|string VALUE");
+        }
+        engine::SettingsStore& store = mEngine.Settings();
+        const std::string& type = args[1];
+        if (type == "int") {
+            double v = Number(args[2], "VALUE");
+            if (v != std::floor(v) || v < -2147483648.0 || v > 2147483647.0) {
+                throw CommandError("VALUE must be a 32-bit integer");
+            }
+            store.SetInt(args[0], static_cast<int>(v));
+        } else if (type == "float") {
+            store.SetFloat(args[0], static_cast<float>(Number(args[2], "VALUE")));
+        } else if (type == "string") {
+            store.SetString(args[0], args[2]);
+        } else {
+            throw CommandError("type must be int, float or string, not \"" + type + "\"");
+        }
+        store.Commit();
+        return {{"key", args[0]}};
+    }
+    if (command == "del") {
+        NeedArgs(args, 1, "del KEY");
+        bool existed = mEngine.Settings().HasKey(args[0]);
+        mEngine.Settings().DeleteKey(args[0]);
+        mEngine.Settings().Commit();
+        return {{"key", args[0]}, {"existed", existed}};
+    }
+    if (command == "find") {
+        NeedArgs(args, 1, "find NAME");
+        engine::SceneObject* object = mEngine.FindAny(args[0]);
+        if (object == nullptr) {
+            return {{"name", args[0]}, {"exists", false}};
+        }
+        return {{"name", args[0]},
+                {"exists", true},
+                {"active", object->ActiveInHierarchy()},
+                {"position", Vec3(object->GetTransform().Position())}};
+    }
+    if (command == "dump") {
+        NeedArgs(args, 0, "dump");
+        return Dump();
+    }
+    if (command == "quit") {
+        mQuit = true;
+        return Json::object();
+    }
+    throw CommandError("unknown command \"" + command + "\"");
+}
+
+Json ScriptDriver::Dump() {
+    const engine::Clock& clock = mEngine.GetClock();
+    Json out = {{"frame", clock.FrameCount()},
+                {"gameTime", clock.GameTime()},
+                {"realTime", clock.RealTime()},
+                {"timeScale", clock.TimeScale()},
+                {"scene", mEngine.ActiveScene().Name()},
+                {"objects", mEngine.ActiveScene().ObjectCount() + mEngine.PersistentScene().ObjectCount()}};
+    for (const auto& provider : mDumpProviders) {
+        provider(out);
+    }
+    return out;
+}
+
+} // namespace app

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+/// Drives a headless run from text commands, one a line, answering each with one JSON object (see
+/// CommandLine::Usage for the commands). A malformed command gets {"ok": false, "error": ...} and the
+/// run goes on.
+class ScriptDriver {
+public:
+    /// Answers a click on a UI object by name or path: an empty string on success, else the error text.
+    using ClickHandler = std::function<std::string(std::string_view path)>;
+    /// Adds facts to the answer of "dump".
+    using DumpProvider = std::function<void(nlohmann::json& out)>;
+
+    /// The engine must outlive the driver; `frameDelta` is the duration of each frame it runs.
+    ScriptDriver(engine::Engine& engine, float frameDelta) : mEngine(engine), mFrameDelta(frameDelta) {}
+
+    /// Runs one command and returns its answer (one line of JSON, no newline).
+    std::string Execute(std::string_view line);
+    /// True after "quit".
+    bool QuitRequested() const { return mQuit; }
+
+    void SetClickHandler(ClickHandler handler) { mClick = std::move(handler); }
+    void AddDumpProvider(DumpProvider provider) { mDumpProviders.push_back(std::move(provider)); }
+
+private:
+    nlohmann::json Run(const std::string& command, const std::vector<std::string>& args);
+    void Frames(int count);
+    nlohmann::json Dump();
+
+    engine::Engine& mEngine;
+    float mFrameDelta;
+    bool mQuit = false;
+    ClickHandler mClick;
+    std::vector<DumpProvider> mDumpProviders;
+};
+
+} // namespace app

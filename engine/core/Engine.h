@@ -1,0 +1,176 @@
+#pragma once
+
+#include "engine/core/Clock.h"
+#include "engine/core/InputEvent.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class EngineModule;
+class Resources;
+class SceneLoadOperation;
+class SceneLoader;
+class SettingsStore;
+class TypeRegistry;
+
+/// How an engine is set up.
+struct EngineOptions {
+    /// Persistent data directory (settings store, logs, saved files). Empty: the store lives in memory.
+    std::string dataDir;
+    /// Resources root; empty: Resources::DefaultRoot().
+    std::string assetsRoot;
+    /// Seed of the engine's random generator (and of Random::Global()).
+    uint64_t seed = 1;
+};
+
+/// The headless core of the engine: scenes, the frame, time, routines, input stream and the services
+/// plugged in as modules. One engine is current at a time (the most recently constructed one still
+/// alive); game code reaches it through Engine::Current(). Main thread only, except Post().
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    /// Destroys every scene object (OnDestroy runs) and commits the settings store.
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The current engine; asserts (and aborts in release) when there is none.
+    static Engine& Current();
+    /// The current engine, or nullptr.
+    static Engine* TryCurrent();
+
+    // ---- The frame ----------------------------------------------------------------------------------
+
+    /// Runs one frame that took `realDelta` seconds: posted work and module completions, input, start
+    /// pass, fixed steps, Update, timer pass, tweens, LateUpdate, destruction, render, store commit.
+    void RunFrame(float realDelta);
+    /// Runs `count` frames of `frameDelta` seconds each.
+    void RunFrames(int count, float frameDelta = 1.0f / 60.0f);
+    /// Runs frames of `frameDelta` until `seconds` of real time have passed.
+    void RunFor(double seconds, float frameDelta = 1.0f / 60.0f);
+    bool InFrame() const { return mInFrame; }
+
+    Clock& GetClock() { return mClock; }
+    const Clock& GetClock() const { return mClock; }
+    Random& GetRandom() { return Random::Global(); }
+    Scheduler& GetScheduler() { return mScheduler; }
+    /// The settings store of the data directory (always present).
+    SettingsStore& Settings() { return *mSettings; }
+    Resources& GetResources() { return *mResources; }
+    TypeRegistry& Types() { return *mTypes; }
+    /// Builds scenes and prefabs from their data files; keeps loaded prefab templates.
+    SceneLoader& Loader() { return *mLoader; }
+    const std::string& DataDir() const { return mOptions.dataDir; }
+
+    // ---- Objects ------------------------------------------------------------------------------------
+
+    Scene& ActiveScene() { return *mActiveScene; }
+    /// The scene of objects that survive scene changes.
+    Scene& PersistentScene() { return *mPersistentScene; }
+    /// Creates an empty object under `parent`, or at the root of the active scene.
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    /// The first active object of this name (or "a/b" path from a root) in the active, then the persistent
+    /// scene.
+    SceneObject* Find(std::string_view nameOrPath) const;
+    /// Like Find, inactive objects included.
+    SceneObject* FindAny(std::string_view nameOrPath) const;
+    /// Copies `original` (which may be a detached prefab template) with its subtree and components under
+    /// `parent`, or at the root of the active scene. The copy keeps the original's local pose.
+    SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    /// Instantiates the prefab of this resource name; nullptr (and a log line) when it cannot be loaded.
+    SceneObject* InstantiatePrefab(std::string_view name, SceneObject* parent = nullptr);
+    /// Destroys the object, its children and components at the end of the frame (at once outside a frame).
+    void Destroy(SceneObject* object);
+    void Destroy(Component* component);
+    /// Keeps a root object (or the root above it) alive across scene changes.
+    void MarkPersistent(SceneObject* object);
+    /// Attaches a detached tree (built by the scene loader) under `parent` or at the root of `scene`;
+    /// its components wake as if added there.
+    SceneObject* Attach(std::unique_ptr<SceneObject> root, Scene& scene, SceneObject* parent = nullptr);
+    /// Number of live components in scenes.
+    size_t ComponentCount() const;
+
+    // ---- Scenes -------------------------------------------------------------------------------------
+
+    /// Loads the scene file of this name and makes it the active scene: at once outside a frame, at the end
+    /// of the current frame inside one. False (with a log line naming the file) when it cannot be loaded.
+    bool LoadScene(std::string_view name);
+    /// Reads and parses the scene in the background; the new scene replaces the active one at the end of
+    /// the first frame after the operation's activation is allowed and the parse has finished.
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name);
+
+    // ---- Input, threads, modules --------------------------------------------------------------------
+
+    /// Queues a pointer event for the next frame's input phase (position in reference pixels).
+    void QueueInput(InputEventType type, Vector2 position);
+    /// The pointer as of the event being delivered (or the last one).
+    const PointerState& Pointer() const { return mPointer; }
+    /// Queues work for the next frame's first phase; safe from any thread.
+    void Post(std::function<void()> work);
+    /// Plugs a module into the frame; the caller keeps it alive until RemoveModule.
+    void AddModule(EngineModule* module);
+    void RemoveModule(EngineModule* module);
+
+    void RequestQuit() { mQuitRequested = true; }
+    bool QuitRequested() const { return mQuitRequested; }
+
+private:
+    friend class Component;
+    friend class SceneObject;
+
+    void RegisterTree(SceneObject& object, Scene* scene);
+    void WakeTree(SceneObject& object);
+    void ActivateComponent(Component& component);
+    void DeactivateComponent(Component& component);
+    void OnComponentAdded(Component& component);
+    void OnActiveChanged(const std::vector<SceneObject*>& changed);
+    void RunStartPass();
+    void DispatchInput();
+    void FlushDestroyed();
+    void DestroyTreeNow(SceneObject& object);
+    void DestroyComponentNow(Component& component);
+    void CompactComponents();
+    void SwitchScene(std::unique_ptr<Scene> scene);
+    void AdvanceAsyncLoads();
+
+    EngineOptions mOptions;
+    Engine* mPrevious = nullptr;
+    Clock mClock;
+    Scheduler mScheduler;
+    std::unique_ptr<SettingsStore> mSettings;
+    std::unique_ptr<Resources> mResources;
+    std::unique_ptr<TypeRegistry> mTypes;
+    std::unique_ptr<SceneLoader> mLoader;
+    std::unique_ptr<Scene> mActiveScene;
+    std::unique_ptr<Scene> mPersistentScene;
+    std::unique_ptr<Scene> mPendingScene;
+
+    std::vector<Component*> mComponents; // creation order; null where destroyed until compaction
+    size_t mNullComponents = 0;
+    std::vector<Handle<Component>> mStartQueue;
+    std::vector<Handle<SceneObject>> mDestroyObjects;
+    std::vector<Handle<Component>> mDestroyComponents;
+
+    std::vector<InputEvent> mInputQueue;
+    PointerState mPointer;
+    std::mutex mPostMutex;
+    std::vector<std::function<void()>> mPosted;
+    std::vector<EngineModule*> mModules;
+    std::vector<std::shared_ptr<SceneLoadOperation>> mAsyncLoads;
+
+    bool mInFrame = false;
+    bool mQuitRequested = false;
+};
+
+} // namespace engine

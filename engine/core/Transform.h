@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+#include <cstdint>
+
+namespace engine {
+
+class SceneObject;
+
+/// Position, rotation and scale of a scene object, local to its parent, with world-space accessors
+/// computed through the parent chain. The hierarchy itself (parent, ordered children) is the object's;
+/// the accessors here follow it.
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : mOwner(&owner) {}
+
+    SceneObject& Object() const { return *mOwner; }
+    /// The parent's transform, or nullptr for a root.
+    Transform* Parent() const;
+
+    const Vector3& LocalPosition() const { return mLocalPosition; }
+    const Quaternion& LocalRotation() const { return mLocalRotation; }
+    const Vector3& LocalScale() const { return mLocalScale; }
+    Vector3 LocalEulerAngles() const { return mLocalRotation.EulerAngles(); }
+    void SetLocalPosition(const Vector3& p);
+    void SetLocalRotation(const Quaternion& q);
+    void SetLocalScale(const Vector3& s);
+    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+
+    /// World-space position, rotation (degrees for Euler) and scale (lossy under rotated parents).
+    Vector3 Position() const;
+    Quaternion Rotation() const;
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    Vector3 LossyScale() const;
+    void SetPosition(const Vector3& p);
+    void SetRotation(const Quaternion& q);
+    void SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    /// Moves by `delta` in world space.
+    void Translate(const Vector3& delta) { SetPosition(Position() + delta); }
+
+    /// Maps a point from this transform's local space to world space and back.
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
+
+    /// A stamp that grows whenever this transform or one of its ancestors changed; physics compares it
+    /// to know which bodies were moved by code.
+    uint64_t ChangeStamp() const;
+
+private:
+    void Touch();
+
+    SceneObject* mOwner;
+    Vector3 mLocalPosition;
+    Quaternion mLocalRotation;
+    Vector3 mLocalScale = Vector3::One();
+    uint64_t mStamp = 0;
+};
+
+} // namespace engine

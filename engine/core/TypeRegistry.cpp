@@ -1,0 +1,27 @@
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+std::unique_ptr<Component> TypeRegistry::Create(std::string_view name, const nlohmann::json& fields,
+                                                std::vector<std::string>& errors) const {
+    auto it = mEntries.find(name);
+    if (it == mEntries.end()) {
+        return nullptr;
+    }
+    std::unique_ptr<Component> component = it->second.factory();
+    if (it->second.loader) {
+        static const nlohmann::json kEmpty = nlohmann::json::object();
+        it->second.loader(*component, ComponentFields(fields.is_null() ? kEmpty : fields, errors));
+    }
+    return component;
+}
+
+std::vector<std::string> TypeRegistry::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : mEntries) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+} // namespace engine

@@ -1,0 +1,186 @@
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EngineModule.h"
+#include "engine/core/InputEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> gTrace;
+
+/// Records every hook it sees, prefixed by its label.
+class Recorder : public ComponentOf<Recorder> {
+public:
+    std::string label = "r";
+    void Awake() override { gTrace.push_back(label + ".Awake"); }
+    void OnEnable() override { gTrace.push_back(label + ".OnEnable"); }
+    void Start() override { gTrace.push_back(label + ".Start"); }
+    void FixedUpdate() override { gTrace.push_back(label + ".FixedUpdate"); }
+    void Update() override { gTrace.push_back(label + ".Update"); }
+    void LateUpdate() override { gTrace.push_back(label + ".LateUpdate"); }
+    void OnDisable() override { gTrace.push_back(label + ".OnDisable"); }
+    void OnDestroy() override { gTrace.push_back(label + ".OnDestroy"); }
+    void OnInputEvent(const InputEvent& e) override {
+        static const char* kNames[] = {"Press", "Drag", "Release", "Layout", "Repaint"};
+        gTrace.push_back(label + ".Input." + kNames[static_cast<int>(e.type)]);
+    }
+};
+
+class TraceModule : public EngineModule {
+public:
+    void OnFrameBegin() override { gTrace.push_back("module.FrameBegin"); }
+    void OnFixedStep(float) override { gTrace.push_back("module.FixedStep"); }
+    void OnTweenStep(float, float) override { gTrace.push_back("module.Tween"); }
+    void OnRender() override { gTrace.push_back("module.Render"); }
+};
+
+/// In Start: adds a second recorder and starts a repeating call with first delay 0.
+class Spawner : public ComponentOf<Spawner> {
+public:
+    void Start() override {
+        gTrace.push_back("spawner.Start");
+        Object().AddComponent<Recorder>()->label = "child";
+        Repeat("Tick", 0.0, 1.0, [] { gTrace.push_back("spawner.Tick"); });
+    }
+    void Update() override { gTrace.push_back("spawner.Update"); }
+};
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override { gTrace.clear(); }
+};
+
+} // namespace
+
+TEST_F(FrameTest, PhasesRunInTheContractOrder) {
+    Engine engine;
+    TraceModule module;
+    engine.AddModule(&module);
+    engine.CreateObject("a")->AddComponent<Recorder>()->label = "a";
+    gTrace.clear();
+
+    // 0.02 s frames: exactly one fixed step per frame.
+    engine.RunFrame(0.02f);
+    // Input goes to started components only, so the first frame's events reach nobody.
+    std::vector<std::string> expected = {"module.FrameBegin", "a.Start",  "a.FixedUpdate",   "module.FixedStep",
+                "a.Update",          "module.Tween", "a.LateUpdate", "module.Render"};
+    EXPECT_EQ(gTrace, expected);
+
+    gTrace.clear();
+    engine.QueueInput(InputEventType::Press, {10, 20});
+    engine.RunFrame(0.02f);
+    expected = {"module.FrameBegin", "a.Input.Press", "a.Input.Layout", "a.Input.Repaint", "a.FixedUpdate",
+                "module.FixedStep",  "a.Update",      "module.Tween",   "a.LateUpdate",    "module.Render"};
+    EXPECT_EQ(gTrace, expected);
+    EXPECT_TRUE(engine.Pointer().down);
+    engine.RemoveModule(&module);
+}
+
+TEST_F(FrameTest, ComponentAddedDuringStartStartsInTheSamePassAndRepeatRunsAfterEveryStart) {
+    Engine engine;
+    SceneObject* obj = engine.CreateObject("spawner");
+    obj->AddComponent<Spawner>();
+    engine.CreateObject("late")->AddComponent<Recorder>()->label = "other";
+    gTrace.clear();
+
+    engine.RunFrame(1.0f / 60.0f);
+    std::vector<std::string> firstFrame(gTrace.begin(), gTrace.end());
+    auto pos = [&](const std::string& s) {
+        auto it = std::find(firstFrame.begin(), firstFrame.end(), s);
+        return it == firstFrame.end() ? -1 : static_cast<int>(it - firstFrame.begin());
+    };
+    ASSERT_GE(pos("child.Start"), 0);
+    ASSERT_GE(pos("spawner.Tick"), 0) << "a first delay of 0 runs in this frame's timer pass";
+    EXPECT_LT(pos("child.Start"), pos("spawner.Update"));
+    EXPECT_LT(pos("other.Start"), pos("spawner.Tick"));
+    EXPECT_LT(pos("child.Start"), pos("spawner.Tick"));
+    EXPECT_GT(pos("spawner.Tick"), pos("child.Update")) << "the timer pass follows Update";
+}
+
+TEST_F(FrameTest, FixedStepsFollowGameTimeAndAreCappedPerFrame) {
+    Engine engine;
+    engine.CreateObject("a")->AddComponent<Recorder>()->label = "a";
+    auto fixedCount = [] { return std::count(gTrace.begin(), gTrace.end(), std::string("a.FixedUpdate")); };
+
+    engine.RunFrame(0.1f); // 5 steps
+    EXPECT_EQ(fixedCount(), 5);
+    gTrace.clear();
+    engine.RunFrame(2.0f); // cut to 0.333 s: 16 steps
+    EXPECT_EQ(fixedCount(), 16);
+    EXPECT_NEAR(engine.GetClock().GameTime(), 0.433, 1e-6);
+    gTrace.clear();
+    engine.GetClock().SetTimeScale(0.0f);
+    engine.RunFrame(0.1f);
+    EXPECT_EQ(fixedCount(), 0);
+    EXPECT_NEAR(engine.GetClock().RealTime(), 2.2, 1e-6);
+}
+
+TEST_F(FrameTest, DeactivationAndDestructionCallTheirHooksAndHandlesGoNull) {
+    Engine engine;
+    SceneObject* parent = engine.CreateObject("parent");
+    SceneObject* child = engine.CreateObject("child", parent);
+    auto* rec = child->AddComponent<Recorder>();
+    rec->label = "c";
+    engine.RunFrame(0.02f);
+
+    gTrace.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(gTrace, std::vector<std::string>{"c.OnDisable"});
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(gTrace.size(), 1u) << "inactive objects get no updates";
+    parent->SetActive(true);
+
+    Handle<SceneObject> childHandle(child);
+    Handle<Recorder> recHandle(rec);
+    gTrace.clear();
+    struct Killer : ComponentOf<Killer> {
+        Handle<SceneObject> target;
+        bool sawAliveAfterDestroy = false;
+        void Update() override {
+            if (target) {
+                GetEngine().Destroy(target.Get());
+                sawAliveAfterDestroy = target.Get() != nullptr;
+            }
+        }
+    };
+    auto* killer = engine.CreateObject("killer")->AddComponent<Killer>();
+    killer->target = parent;
+    engine.RunFrame(0.02f); // killer starts and destroys in Update; the destruction happens at frame end
+    EXPECT_TRUE(killer->sawAliveAfterDestroy);
+    EXPECT_FALSE(childHandle);
+    EXPECT_FALSE(recHandle);
+    EXPECT_EQ(engine.Find("parent"), nullptr);
+    EXPECT_NE(std::find(gTrace.begin(), gTrace.end(), "c.OnDestroy"), gTrace.end());
+}
+
+TEST_F(FrameTest, PostedWorkFromAnotherThreadRunsInTheFirstPhase) {
+    Engine engine;
+    int ran = 0;
+    std::thread worker([&] { engine.Post([&] { ++ran; }); });
+    worker.join();
+    EXPECT_EQ(ran, 0);
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(FrameTest, PersistentObjectsSurviveASceneChange) {
+    Engine engine;
+    SceneObject* keep = engine.CreateObject("[Keep]");
+    engine.MarkPersistent(keep);
+    engine.CreateObject("gone");
+    Handle<SceneObject> keepHandle(keep);
+    ASSERT_TRUE(engine.LoadScene("Loading"));
+    EXPECT_TRUE(keepHandle);
+    EXPECT_EQ(engine.Find("gone"), nullptr);
+    EXPECT_EQ(engine.Find("[Keep]"), keep);
+    EXPECT_EQ(engine.ActiveScene().Name(), "Loading");
+}

@@ -1,0 +1,172 @@
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoadOperation.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/TypeRegistry.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace engine;
+
+namespace {
+
+class Spinner : public ComponentOf<Spinner> {
+public:
+    float speed = 1.0f;
+    std::string label;
+    std::vector<int> steps;
+    int awakeCount = 0;
+    void Awake() override { ++awakeCount; }
+};
+
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+/// An assets root of its own with the settings file the engine looks for.
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteFile(mAssets.Path() / "settings" / "velmoor.json", "{}");
+        WriteFile(mAssets.Path() / "prefabs" / "ball.json", R"({
+            "name": "ball", "tag": "SmallBall", "scale": [0.5, 0.5, 0.5],
+            "components": [{"type": "Spinner", "fields": {"speed": 3.5, "label": "from prefab"}}],
+            "children": [{"name": "shadow", "position": [0, -0.1, 0]}]
+        })");
+        WriteFile(mAssets.Path() / "scenes" / "Table.json", R"({
+            "objects": [
+                {"name": "root", "components": [{"type": "Spinner", "fields": {"steps": [1, 2, 3]}}],
+                 "children": [
+                    {"name": "board", "position": [1, 2, 3], "rotation": [0, 90, 0], "active": false},
+                    {"name": "ball1", "prefab": "ball", "position": [0, 5, 0]}
+                 ]}
+            ]
+        })");
+    }
+
+    std::unique_ptr<Engine> MakeEngine() {
+        auto engine = std::make_unique<Engine>(EngineOptions{"", mAssets.Str(), 1});
+        engine->Types().Register<Spinner>("Spinner", [](Spinner& s, const ComponentFields& f) {
+            s.speed = f.Float("speed", s.speed);
+            s.label = f.String("label", s.label);
+            s.steps = f.IntList("steps");
+        });
+        return engine;
+    }
+
+    testsupport::TempDir mAssets;
+};
+
+} // namespace
+
+TEST_F(SceneTest, SceneFileBuildsObjectsComponentsAndPrefabInstances) {
+    auto engine = MakeEngine();
+    ASSERT_TRUE(engine->LoadScene("Table"));
+    SceneObject* root = engine->Find("root");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetComponent<Spinner>()->steps, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(engine->Find("board"), nullptr) << "Find skips inactive objects";
+    SceneObject* board = root->FindChild("board");
+    ASSERT_NE(board, nullptr);
+    EXPECT_NEAR(board->GetTransform().Position().y, 2.0f, 1e-6);
+    EXPECT_NEAR(board->GetTransform().EulerAngles().y, 90.0f, 1e-3);
+
+    SceneObject* ball = engine->Find("root/ball1");
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(ball->Tag(), "SmallBall");
+    EXPECT_EQ(ball->GetComponent<Spinner>()->label, "from prefab");
+    EXPECT_EQ(ball->GetComponent<Spinner>()->awakeCount, 1);
+    ASSERT_NE(ball->FindChild("shadow"), nullptr);
+    EXPECT_NEAR(ball->FindChild("shadow")->GetTransform().Position().y, 5.0f - 0.05f, 1e-5);
+}
+
+TEST_F(SceneTest, InstantiateCopiesTheSubtreeWithComponentFields) {
+    auto engine = MakeEngine();
+    SceneObject* original = engine->CreateObject("orig");
+    auto* spinner = original->AddComponent<Spinner>();
+    spinner->speed = 7.25f;
+    spinner->steps = {4, 5};
+    engine->CreateObject("kid", original)->GetTransform().SetLocalPosition({0, 1, 0});
+    original->GetTransform().SetPosition({10, 0, 0});
+    engine->RunFrame(0.02f);
+
+    SceneObject* copy = engine->Instantiate(*original);
+    ASSERT_NE(copy, original);
+    auto* copied = copy->GetComponent<Spinner>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, spinner);
+    EXPECT_EQ(copied->speed, 7.25f);
+    EXPECT_EQ(copied->steps, (std::vector<int>{4, 5}));
+    EXPECT_EQ(copied->awakeCount, 2) << "the copy carries the field and wakes once more";
+    EXPECT_FALSE(copied->Started());
+    ASSERT_NE(copy->FindChild("kid"), nullptr);
+    EXPECT_NEAR(copy->FindChild("kid")->GetTransform().Position().x, 10.0f, 1e-6);
+
+    SceneObject* fromPrefab = engine->InstantiatePrefab("ball");
+    ASSERT_NE(fromPrefab, nullptr);
+    EXPECT_EQ(fromPrefab->GetComponent<Spinner>()->speed, 3.5f);
+    EXPECT_EQ(engine->InstantiatePrefab("../settings/velmoor"), nullptr) << "resource paths stay in the root";
+}
+
+TEST_F(SceneTest, BadFilesFailWithTheFileAndObjectNamed) {
+    auto engine = MakeEngine();
+    std::vector<std::string> errors;
+    int listener = Log::AddListener([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) {
+            errors.emplace_back(line);
+        }
+    });
+    struct Case {
+        const char* text;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "a", "children": [{"name": "b", "components": [{"type": "Nope"}]}]}]})",
+         "object \"a/b\": unknown component type \"Nope\""},
+        {R"({"objects": [{"name": "a", "components": [{"type": "Spinner", "fields": {"speed": "fast"}}]}]})",
+         "field \"speed\" must be a number"},
+        {R"({"objects": [{"name": "a", "position": [1, 2]}]})", "object \"a\": \"position\" must be [x, y, z]"},
+        {R"({"objects": [{"name": "a",)", "not valid JSON"},
+        {R"({"things": []})", "\"objects\" list"},
+    };
+    for (const Case& c : cases) {
+        WriteFile(mAssets.Path() / "scenes" / "Bad.json", c.text);
+        errors.clear();
+        EXPECT_FALSE(engine->LoadScene("Bad")) << c.text;
+        ASSERT_EQ(errors.size(), 1u) << c.text;
+        EXPECT_NE(errors[0].find("scenes/Bad.json"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.expect), std::string::npos) << errors[0];
+    }
+    EXPECT_FALSE(engine->LoadScene("Missing"));
+    Log::RemoveListener(listener);
+}
+
+TEST_F(SceneTest, BackgroundLoadWaitsForActivation) {
+    auto engine = MakeEngine();
+    engine->CreateObject("loading screen");
+    auto op = engine->LoadSceneAsync("Table");
+    op->SetAllowSceneActivation(false);
+    for (int i = 0; i < 200 && op->Progress() < 0.9f; ++i) {
+        engine->RunFrame(0.02f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+    engine->RunFrames(10, 0.02f);
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_NE(engine->Find("loading screen"), nullptr);
+    EXPECT_EQ(engine->Find("root"), nullptr);
+
+    op->SetAllowSceneActivation(true);
+    engine->RunFrame(0.02f);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_FLOAT_EQ(op->Progress(), 1.0f);
+    EXPECT_EQ(engine->Find("loading screen"), nullptr);
+    EXPECT_NE(engine->Find("root"), nullptr);
+    EXPECT_EQ(engine->ActiveScene().Name(), "Table");
+}
