@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneLoadOperation.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/BuiltinTypes.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/store/SettingsStore.h"
 
@@ -39,6 +40,7 @@ Engine::Engine(EngineOptions options)
     mResources = std::make_unique<Resources>(mOptions.assetsRoot);
     mTypes = std::make_unique<TypeRegistry>();
     mLoader = std::make_unique<SceneLoader>(*mResources, *mTypes);
+    RegisterBuiltinTypes(*mTypes);
 
     if (!mOptions.dataDir.empty()) {
         std::error_code ec;
@@ -62,6 +64,13 @@ Engine::~Engine() {
         }
     }
     mPendingScene.reset();
+    mLoader->ClearPrefabs();
+    mServices.clear();
+    while (!mServiceOrder.empty()) {
+        EngineService* service = mServiceOrder.back().get();
+        std::erase_if(mModules, [&](EngineModule* m) { return dynamic_cast<EngineService*>(m) == service; });
+        mServiceOrder.pop_back();
+    }
     mSettings->Commit();
     sCurrent = mPrevious;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/core/Clock.h"
+#include "engine/core/EngineModule.h"
+#include "engine/core/EngineService.h"
 #include "engine/core/InputEvent.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -12,12 +14,14 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
 
 class Component;
-class EngineModule;
 class Resources;
 class SceneLoadOperation;
 class SceneLoader;
@@ -122,6 +126,30 @@ public:
     void AddModule(EngineModule* module);
     void RemoveModule(EngineModule* module);
 
+    /// The engine's service of type T, created (as T(Engine&)) on first use.
+    template <class T>
+    T& Service() {
+        static_assert(std::is_base_of_v<EngineService, T>, "services derive from EngineService");
+        auto it = mServices.find(std::type_index(typeid(T)));
+        if (it != mServices.end()) {
+            return static_cast<T&>(*it->second);
+        }
+        auto service = std::make_unique<T>(*this);
+        T* raw = service.get();
+        mServices.emplace(std::type_index(typeid(T)), raw);
+        mServiceOrder.push_back(std::move(service));
+        if constexpr (std::is_base_of_v<EngineModule, T>) {
+            AddModule(raw);
+        }
+        return *raw;
+    }
+    /// The service of type T if it has been created, else nullptr.
+    template <class T>
+    T* FindService() const {
+        auto it = mServices.find(std::type_index(typeid(T)));
+        return it == mServices.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
     void RequestQuit() { mQuitRequested = true; }
     bool QuitRequested() const { return mQuitRequested; }
 
@@ -167,6 +195,8 @@ private:
     std::mutex mPostMutex;
     std::vector<std::function<void()>> mPosted;
     std::vector<EngineModule*> mModules;
+    std::unordered_map<std::type_index, EngineService*> mServices;
+    std::vector<std::unique_ptr<EngineService>> mServiceOrder;
     std::vector<std::shared_ptr<SceneLoadOperation>> mAsyncLoads;
 
     bool mInFrame = false;
