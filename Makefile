@@ -1,0 +1,31 @@
+# Top-level entry: `make run` sets everything up and plays, `make test` sets everything up and runs every test.
+.PHONY: deps configure build run test sanitize bench clean
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+ARGS ?=
+
+deps:
+	./scripts/install-deps.sh
+
+configure: deps
+	cmake --preset default
+
+build: configure
+	cmake --build --preset default -j $(JOBS)
+
+run: build
+	./build/default/app/velmoor $(ARGS)
+
+test: build
+	ctest --preset default -j $(JOBS)
+
+sanitize: deps
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
+
+bench: build
+	for b in build/default/bench/bench_*; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf build
