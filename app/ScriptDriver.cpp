@@ -4,6 +4,7 @@
 #include "engine/store/SettingsStore.h"
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -44,6 +45,16 @@ std::string ScriptDriver::Execute(std::string_view line) {
     in >> command;
     std::vector<std::string> args;
     std::string word;
+    // Object names may hold spaces ("Main Camera"): find and click take the rest of the line.
+    if (command == "find" || command == "click") {
+        std::string rest;
+        std::getline(in, rest);
+        size_t start = rest.find_first_not_of(' ');
+        size_t end = rest.find_last_not_of(" \r");
+        if (start != std::string::npos) {
+            args.push_back(rest.substr(start, end - start + 1));
+        }
+    }
     // "set KEY string VALUE" keeps the rest of the line, spaces included, as the value.
     while (in >> word) {
         args.push_back(word);
@@ -185,7 +196,11 @@ Json ScriptDriver::Run(const std::string& command, const std::vector<std::string
             }
             store.SetInt(args[0], static_cast<int>(v));
         } else if (type == "float") {
-            store.SetFloat(args[0], static_cast<float>(Number(args[2], "VALUE")));
+            double v = Number(args[2], "VALUE");
+            if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+                throw CommandError("VALUE is out of the float range");
+            }
+            store.SetFloat(args[0], static_cast<float>(v));
         } else if (type == "string") {
             store.SetString(args[0], args[2]);
         } else {
