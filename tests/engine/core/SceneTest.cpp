@@ -4,6 +4,7 @@
 #include "engine/core/SceneLoadOperation.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/TypeRegistry.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -116,12 +117,7 @@ TEST_F(SceneTest, InstantiateCopiesTheSubtreeWithComponentFields) {
 
 TEST_F(SceneTest, BadFilesFailWithTheFileAndObjectNamed) {
     auto engine = MakeEngine();
-    std::vector<std::string> errors;
-    int listener = Log::AddListener([&](LogLevel level, std::string_view line) {
-        if (level == LogLevel::Error) {
-            errors.emplace_back(line);
-        }
-    });
+    testsupport::LogCapture log;
     struct Case {
         const char* text;
         const char* expect;
@@ -137,14 +133,14 @@ TEST_F(SceneTest, BadFilesFailWithTheFileAndObjectNamed) {
     };
     for (const Case& c : cases) {
         WriteFile(mAssets.Path() / "scenes" / "Bad.json", c.text);
-        errors.clear();
+        log.Clear();
         EXPECT_FALSE(engine->LoadScene("Bad")) << c.text;
+        std::vector<std::string> errors = log.Errors();
         ASSERT_EQ(errors.size(), 1u) << c.text;
         EXPECT_NE(errors[0].find("scenes/Bad.json"), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find(c.expect), std::string::npos) << errors[0];
     }
     EXPECT_FALSE(engine->LoadScene("Missing"));
-    Log::RemoveListener(listener);
 }
 
 TEST_F(SceneTest, BackgroundLoadWaitsForActivation) {
