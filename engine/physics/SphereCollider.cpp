@@ -1,0 +1,27 @@
+#include "engine/physics/SphereCollider.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/ShapeScale.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <cassert>
+#include <cmath>
+
+namespace engine {
+
+void SphereCollider::SetRadius(float radius) {
+    if (!(radius >= 0.0f) || !std::isfinite(radius)) {
+        Log::Error("SphereCollider: the radius must be a number of at least 0");
+        assert(false && "bad SphereCollider radius");
+        return;
+    }
+    mRadius = radius;
+    ShapeChanged();
+}
+
+std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const Vector3& scale, bool /*dynamic*/) {
+    return std::make_unique<btSphereShape>(mRadius * LargestAxis(scale));
+}
+
+} // namespace engine
