@@ -1,0 +1,166 @@
+#include "engine/ui/InputField.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+size_t CountCharacters(std::string_view s) {
+    size_t n = 0;
+    for (char c : s) {
+        n += IsContinuation(c) ? 0 : 1;
+    }
+    return n;
+}
+
+/// The byte length of the first `count` characters of `s`.
+size_t PrefixBytes(std::string_view s, size_t count) {
+    size_t i = 0;
+    size_t seen = 0;
+    while (i < s.size()) {
+        if (!IsContinuation(s[i])) {
+            if (seen == count) {
+                break;
+            }
+            ++seen;
+        }
+        ++i;
+    }
+    return i;
+}
+
+} // namespace
+
+InputField::InputField(const InputField& other)
+    : ComponentOf(other), mText(other.mText), mCharacterLimit(other.mCharacterLimit), mCaret(other.mCaret),
+      mTextComponent(other.mTextComponent.ForCopyOf(other.Object())), mOnValueChanged(other.mOnValueChanged),
+      mOnEndEdit(other.mOnEndEdit) {}
+
+void InputField::OnEnable() {
+    Replace(mText, mCaret, false);
+}
+
+void InputField::OnDisable() {
+    DeactivateInputField();
+}
+
+void InputField::SetText(std::string text) {
+    Replace(std::move(text), std::string::npos, true);
+}
+
+void InputField::SetTextWithoutNotify(std::string text) {
+    Replace(std::move(text), std::string::npos, false);
+}
+
+void InputField::SetCharacterLimit(int limit) {
+    mCharacterLimit = limit < 0 ? 0 : limit;
+    Replace(mText, mCaret, true);
+}
+
+Text* InputField::TextComponent() const {
+    return mTextComponent.Get(Object());
+}
+
+void InputField::SetTextComponent(Text* text) {
+    mTextComponent.Set(text);
+    Replace(mText, mCaret, false);
+}
+
+void InputField::SetTextComponentPath(std::string path) {
+    mTextComponent.SetPath(std::move(path));
+    Replace(mText, mCaret, false);
+}
+
+bool InputField::IsFocused() const {
+    const EventSystem* events = GetEngine().FindService<EventSystem>();
+    return events != nullptr && events->FocusedInput() == this;
+}
+
+void InputField::ActivateInputField() {
+    if (IsInteractable()) {
+        GetEngine().Service<EventSystem>().SetFocusedInput(this);
+    }
+}
+
+void InputField::DeactivateInputField() {
+    if (IsFocused()) {
+        GetEngine().Service<EventSystem>().SetFocusedInput(nullptr);
+    }
+}
+
+void InputField::InsertText(std::string_view utf8) {
+    std::string typed;
+    for (char c : utf8) {
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
+            typed += c;
+        }
+    }
+    if (mCharacterLimit > 0) {
+        const size_t have = CountCharacters(mText);
+        const size_t room = have >= static_cast<size_t>(mCharacterLimit) ? 0 : mCharacterLimit - have;
+        typed.resize(PrefixBytes(typed, room));
+    }
+    if (typed.empty()) {
+        return;
+    }
+    std::string text = mText;
+    text.insert(mCaret, typed);
+    Replace(std::move(text), mCaret + typed.size(), true);
+}
+
+void InputField::DeleteBackward() {
+    if (mCaret == 0) {
+        return;
+    }
+    size_t start = mCaret - 1;
+    while (start > 0 && IsContinuation(mText[start])) {
+        --start;
+    }
+    std::string text = mText;
+    text.erase(start, mCaret - start);
+    Replace(std::move(text), start, true);
+}
+
+size_t InputField::CaretPosition() const {
+    return CountCharacters(std::string_view(mText).substr(0, mCaret));
+}
+
+void InputField::OnPointerClick(const PointerEventData& /*data*/) {
+    ActivateInputField();
+}
+
+void InputField::OnFocusGained() {
+    MoveTextEnd();
+}
+
+void InputField::OnFocusLost() {
+    mOnEndEdit.Invoke(mText);
+}
+
+void InputField::Replace(std::string text, size_t caret, bool notify) {
+    if (mCharacterLimit > 0) {
+        text.resize(PrefixBytes(text, static_cast<size_t>(mCharacterLimit)));
+    }
+    const bool changed = text != mText;
+    mText = std::move(text);
+    mCaret = std::min(caret, mText.size());
+    while (mCaret > 0 && mCaret < mText.size() && IsContinuation(mText[mCaret])) {
+        --mCaret;
+    }
+    if (Text* shown = TextComponent()) {
+        // What the player typed is shown as typed, never read as tags.
+        shown->SetRichText(false);
+        shown->SetText(mText);
+    }
+    if (changed && notify) {
+        mOnValueChanged.Invoke(mText);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/math/Vector2.h"
+#include "engine/ui/Graphic.h"
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// Where content sits in its rectangle (texts, layout groups).
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+/// The anchor as fractions of a rectangle: x 0 left to 1 right, y 0 bottom to 1 top.
+Vector2 TextAnchorFraction(TextAnchor anchor);
+
+/// A text drawn in the rectangle. With rich text on, <size=N>...</size>, <color=#RRGGBB>...</color>
+/// (also #RRGGBBAA or a colour name), <b> and <i> change the look of the runs they enclose; other text
+/// that looks like a tag is shown as written.
+class Text : public ComponentOf<Text, Graphic> {
+public:
+    Text() { mColor = Color(0.196f, 0.196f, 0.196f, 1.0f); }
+
+    /// The content as written, tags included (UTF-8).
+    const std::string& GetText() const { return mText; }
+    void SetText(std::string text) { mText = std::move(text); }
+    /// The content as the player reads it: tags removed when rich text is on.
+    std::string PlainText() const;
+    /// Font size in reference pixels.
+    int FontSize() const { return mFontSize; }
+    void SetFontSize(int size) { mFontSize = size; }
+    TextAnchor Alignment() const { return mAlignment; }
+    void SetAlignment(TextAnchor alignment) { mAlignment = alignment; }
+    bool RichText() const { return mRichText; }
+    void SetRichText(bool value) { mRichText = value; }
+
+    /// The width the plain text needs on one line per line break, in reference pixels. Until a font
+    /// renderer measures glyphs this is a fixed estimate: half the font size per narrow character, the
+    /// whole font size per wide (CJK, full-width) one, so layouts are reproducible headless.
+    float PreferredWidth() const;
+
+    /// `text` without the rich-text tags described above.
+    static std::string StripRichText(std::string_view text);
+
+private:
+    std::string mText;
+    int mFontSize = 14;
+    TextAnchor mAlignment = TextAnchor::UpperLeft;
+    bool mRichText = true;
+};
+
+} // namespace engine
