@@ -1,0 +1,59 @@
+#include "engine/render/Materials.h"
+
+#include "engine/core/ComponentFields.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+namespace {
+
+std::shared_ptr<const Material> Parse(const std::string& name, const std::string& file,
+                                      const std::string& text) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        Log::Error("material \"" + name + "\" (" + file + ") is not a JSON object");
+        return nullptr;
+    }
+    // The colour reader of scene files serves here too: the same [r, g, b, a] and "#RRGGBB" forms.
+    std::vector<std::string> errors;
+    ComponentFields fields(doc, errors);
+    auto material = std::make_shared<Material>();
+    material->name = name;
+    material->color = fields.Col("color", Color::White());
+    material->texture = fields.String("texture");
+    if (!errors.empty()) {
+        std::string joined;
+        for (const auto& e : errors) {
+            joined += (joined.empty() ? "" : "; ") + e;
+        }
+        Log::Error("material \"" + name + "\" (" + file + "): " + joined);
+        return nullptr;
+    }
+    return material;
+}
+
+} // namespace
+
+Materials::Materials(Engine& engine) : mResources(engine.GetResources()) {}
+
+std::shared_ptr<const Material> Materials::Load(std::string_view resourceName) {
+    if (auto it = mMaterials.find(resourceName); it != mMaterials.end()) {
+        return it->second;
+    }
+    std::string name(resourceName);
+    std::shared_ptr<const Material> material;
+    std::optional<std::string> file = mResources.FullPath(name + ".json");
+    std::optional<std::string> text = file ? Resources::ReadFile(*file) : std::nullopt;
+    if (text) {
+        material = Parse(name, *file, *text);
+    } else {
+        Log::Error("material \"" + name + "\" not found" + (file ? " (" + *file + ")" : ""));
+    }
+    mMaterials.emplace(std::move(name), material);
+    return material;
+}
+
+} // namespace engine

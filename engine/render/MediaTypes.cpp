@@ -1,0 +1,79 @@
+#include "engine/render/MediaTypes.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SkeletonAnimation.h"
+
+namespace engine {
+
+void RegisterMediaTypes(TypeRegistry& registry) {
+    registry.Register<AudioSource>("AudioSource", [](AudioSource& s, const ComponentFields& f) {
+        if (f.Has("clip")) {
+            s.SetClip(std::string_view(f.String("clip")));
+        }
+        s.SetLoop(f.Bool("loop", s.Loop()));
+        const float volume = f.Float("volume", s.Volume());
+        if (volume < 0.0f || volume > 1.0f) {
+            f.Fail("field \"volume\" must lie between 0 and 1");
+        }
+        s.SetVolume(volume);
+        s.SetMute(f.Bool("mute", s.Mute()));
+        s.SetPlayOnAwake(f.Bool("playOnAwake", s.PlayOnAwake()));
+    });
+
+    registry.Register<Camera>("Camera", [](Camera& c, const ComponentFields& f) {
+        const float fov = f.Float("fieldOfView", c.FieldOfView());
+        if (fov <= 0.0f || fov >= 180.0f) {
+            f.Fail("field \"fieldOfView\" must lie between 0 and 180 degrees");
+        } else {
+            c.SetFieldOfView(fov);
+        }
+        const float nearClip = f.Float("nearClip", c.NearClip());
+        const float farClip = f.Float("farClip", c.FarClip());
+        if (nearClip <= 0.0f || farClip <= nearClip) {
+            f.Fail("fields \"nearClip\" and \"farClip\" need 0 < near < far");
+        } else {
+            c.SetClipPlanes(nearClip, farClip);
+        }
+        c.SetClearColor(f.Col("clearColor", c.ClearColor()));
+        c.SetOrthographic(f.Bool("orthographic", c.Orthographic()));
+        c.SetOrthographicSize(f.Float("orthographicSize", c.OrthographicSize()));
+    });
+
+    registry.Register<MeshRenderer>("MeshRenderer", [](MeshRenderer& r, const ComponentFields& f) {
+        if (f.Has("mesh")) {
+            const std::string mesh = f.String("mesh");
+            if (!MeshRenderer::IsBuiltinMesh(mesh)) {
+                f.Fail("field \"mesh\": unknown mesh \"" + mesh + "\"");
+            } else {
+                r.SetMesh(mesh);
+            }
+        }
+        if (f.Has("material")) {
+            r.SetMaterial(std::string_view(f.String("material")));
+        }
+    });
+
+    registry.Register<ParticleSystem>("ParticleSystem", [](ParticleSystem& p, const ComponentFields& f) {
+        const float duration = f.Float("duration", p.Duration());
+        if (duration < 0.0f) {
+            f.Fail("field \"duration\" must not be negative");
+        }
+        p.SetDuration(duration);
+        p.SetLoop(f.Bool("loop", p.Loop()));
+        p.SetPlayOnAwake(f.Bool("playOnAwake", p.PlayOnAwake()));
+    });
+
+    registry.Register<SkeletonAnimation>(
+        "SkeletonAnimation", [](SkeletonAnimation& s, const ComponentFields& f) {
+            if (f.Has("skeletonData")) {
+                s.SetSkeletonData(f.String("skeletonData"));
+            }
+            s.SetStartingAnimation(f.String("animation"), f.Bool("loop", false));
+        });
+}
+
+} // namespace engine

@@ -1,0 +1,179 @@
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kRate = 22050;
+
+/// A mono clip of `seconds` whose every sample is `value`.
+std::shared_ptr<const AudioClip> Constant(double seconds, int16_t value) {
+    return AudioClip::FromSamples("constant", kRate, 1,
+                                  std::vector<int16_t>(static_cast<size_t>(seconds * kRate), value));
+}
+
+class AudioSourceTest : public ::testing::Test {
+protected:
+    AudioSource& AddSource(std::shared_ptr<const AudioClip> clip) {
+        auto* source = engine.CreateObject("speaker")->AddComponent<AudioSource>();
+        source->SetClip(std::move(clip));
+        return *source;
+    }
+
+    Engine engine;
+};
+
+} // namespace
+
+TEST_F(AudioSourceTest, HeadlessSoundLastsItsClipLengthInRealTime) {
+    AudioSource& once = AddSource(Constant(0.5, 100));
+    AudioSource& looped = AddSource(Constant(0.5, 100));
+    looped.SetLoop(true);
+    AudioSource& muted = AddSource(Constant(0.5, 100));
+    muted.SetMute(true);
+    engine.RunFrame(1.0f / 60.0f);
+
+    once.Play();
+    looped.Play();
+    muted.Play();
+    // A sound card plays on while the game is paused, so a time scale of 0 does not hold the sound.
+    engine.GetClock().SetTimeScale(0.0f);
+    engine.RunFrames(29);
+    EXPECT_TRUE(once.IsPlaying());
+    EXPECT_NEAR(once.PlaybackTime(), 29.0 / 60.0, 1e-3);
+    engine.RunFrames(2);
+    EXPECT_FALSE(once.IsPlaying());
+    EXPECT_EQ(once.PlaybackTime(), 0.0);
+    EXPECT_FALSE(muted.IsPlaying()) << "a muted sound still runs its course";
+
+    engine.RunFor(10.0);
+    EXPECT_TRUE(looped.IsPlaying());
+    EXPECT_LT(looped.PlaybackTime(), 0.5);
+    looped.Stop();
+    EXPECT_FALSE(looped.IsPlaying());
+
+    // Playing again restarts from the beginning.
+    once.Play();
+    engine.RunFrames(15);
+    once.Play();
+    engine.RunFrames(15);
+    EXPECT_TRUE(once.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, DisablingStopsTheSoundAndCopiesStartSilent) {
+    AudioSource& source = AddSource(Constant(1.0, 100));
+    source.SetLoop(true);
+    source.SetVolume(0.25f);
+    source.Play();
+    SceneObject* copy = engine.Instantiate(source.Object());
+    auto* copied = copy->GetComponent<AudioSource>();
+    EXPECT_FALSE(copied->IsPlaying());
+    EXPECT_EQ(copied->Clip(), source.Clip());
+    EXPECT_TRUE(copied->Loop());
+    EXPECT_FLOAT_EQ(copied->Volume(), 0.25f);
+    EXPECT_EQ(engine.Service<AudioMixer>().SourceCount(), 2u);
+
+    source.Object().SetActive(false);
+    EXPECT_FALSE(source.IsPlaying());
+    source.Play();
+    EXPECT_FALSE(source.IsPlaying()) << "a disabled source cannot play";
+    engine.Destroy(copy);
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(engine.Service<AudioMixer>().SourceCount(), 0u);
+
+    source.SetPlayOnAwake(true);
+    source.Object().SetActive(true);
+    EXPECT_TRUE(source.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, RenderSumsVolumesHonoursMuteAndClamps) {
+    AudioMixer& mixer = engine.Service<AudioMixer>();
+    AudioSource& a = AddSource(Constant(1.0, 16384)); // 0.5 full scale
+    AudioSource& b = AddSource(Constant(1.0, 16384));
+    b.SetVolume(0.5f);
+    a.Play();
+    b.Play();
+    std::vector<int16_t> out(2 * 64);
+    mixer.Render(out.data(), 64, 2, kRate);
+    EXPECT_NEAR(out[10], 24575, 1); // 0.5 + 0.25, both channels of the mono clips
+    EXPECT_NEAR(out[11], 24575, 1);
+    EXPECT_NEAR(mixer.LastPeak(), 0.75f, 1e-3f);
+
+    b.SetMute(true);
+    mixer.Render(out.data(), 64, 2, kRate);
+    EXPECT_NEAR(out[10], 16384, 1);
+
+    AudioSource& c = AddSource(Constant(1.0, 32767));
+    c.Play();
+    mixer.Render(out.data(), 64, 2, kRate);
+    EXPECT_EQ(out[10], 32767) << "the sum is clamped, not wrapped";
+
+    // At twice the clip's rate the clip advances half a frame per output frame.
+    const double before = a.PlaybackTime();
+    mixer.Render(out.data(), 64, 2, 2 * kRate);
+    EXPECT_NEAR(a.PlaybackTime() - before, 32.0 / kRate, 1e-9);
+}
+
+TEST_F(AudioSourceTest, RenderEndsOneShotsAndWrapsLoops) {
+    AudioMixer& mixer = engine.Service<AudioMixer>();
+    auto shortClip = AudioClip::FromSamples("short", kRate, 1, std::vector<int16_t>(10, 8000));
+    AudioSource& once = AddSource(shortClip);
+    once.Play();
+    std::vector<int16_t> out(30);
+    mixer.Render(out.data(), 30, 1, kRate);
+    EXPECT_EQ(out[5], 8000);
+    EXPECT_EQ(out[20], 0);
+    EXPECT_FALSE(once.IsPlaying());
+
+    once.SetLoop(true);
+    once.Play();
+    mixer.Render(out.data(), 30, 1, kRate);
+    EXPECT_EQ(out[25], 8000);
+    EXPECT_TRUE(once.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, DummyDeviceMixesThePlayingSources) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioMixer& mixer = engine.Service<AudioMixer>();
+    ASSERT_TRUE(mixer.OpenDevice());
+    ASSERT_GT(mixer.DeviceRate(), 0);
+    AudioSource& source = AddSource(Constant(0.5, 12000));
+    source.SetLoop(true);
+    source.Play();
+
+    // The dummy driver pulls blocks on SDL's audio thread at the device's pace.
+    auto waitFor = [&](auto condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!condition() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return condition();
+    };
+    ASSERT_TRUE(waitFor([&] { return mixer.RenderedFrames() > 4096 && mixer.LastPeak() > 0.3f; }));
+    EXPECT_NEAR(mixer.LastPeak(), 12000.0f / 32768.0f, 1e-3f);
+    EXPECT_TRUE(source.IsPlaying());
+
+    source.SetMute(true);
+    const uint64_t mark = mixer.RenderedFrames();
+    ASSERT_TRUE(waitFor([&] { return mixer.RenderedFrames() > mark + 4096; }));
+    EXPECT_EQ(mixer.LastPeak(), 0.0f);
+
+    // Closed, the mixer carries on headless from where the device left the sound.
+    mixer.CloseDevice();
+    const double at = source.PlaybackTime();
+    EXPECT_FALSE(mixer.DeviceOpen());
+    engine.RunFrame(0.1f);
+    EXPECT_NEAR(source.PlaybackTime(), std::fmod(at + 0.1, 0.5), 1e-3);
+}

@@ -1,0 +1,195 @@
+#include "engine/device/DesktopDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/device/DeviceServices.h"
+#include "engine/device/RecordingDevice.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+using namespace engine;
+
+namespace {
+
+const std::regex kUuid("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+
+/// Collects warning and error lines while alive.
+class LogCapture {
+public:
+    LogCapture() {
+        mId = Log::AddListener([this](LogLevel level, std::string_view line) {
+            if (level != LogLevel::Info) {
+                lines.emplace_back(line);
+            }
+        });
+    }
+    ~LogCapture() { Log::RemoveListener(mId); }
+    std::vector<std::string> lines;
+
+private:
+    int mId = 0;
+};
+
+} // namespace
+
+TEST(DesktopDeviceTest, IdentifiersAreMadeOnceAndSurviveANewInstance) {
+    testsupport::TempDir data;
+    Engine engine(EngineOptions{data.Str(), "", 1});
+    std::string deviceId;
+    std::string advertisingId;
+    {
+        DesktopDevice first(engine);
+        deviceId = first.UniqueDeviceId();
+        bool answered = false;
+        first.RequestAdvertisingId([&](const std::string& id, bool tracking, const std::string& error) {
+            answered = true;
+            advertisingId = id;
+            EXPECT_TRUE(tracking);
+            EXPECT_EQ(error, "");
+        });
+        EXPECT_FALSE(answered) << "the answer comes in a later frame, not inside the request";
+        engine.RunFrame(0.02f);
+        EXPECT_TRUE(answered);
+    }
+    EXPECT_TRUE(std::regex_match(deviceId, kUuid)) << deviceId;
+    EXPECT_TRUE(std::regex_match(advertisingId, kUuid)) << advertisingId;
+    EXPECT_NE(deviceId, advertisingId);
+
+    DesktopDevice second(engine);
+    EXPECT_EQ(second.UniqueDeviceId(), deviceId);
+    std::string again;
+    second.RequestAdvertisingId([&](const std::string& id, bool, const std::string&) { again = id; });
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(again, advertisingId);
+
+    // A damaged file is replaced by a fresh id (and said so), not passed on as an identifier.
+    std::ofstream(data.File("device_id"), std::ios::trunc) << "not-an-id\n";
+    LogCapture log;
+    DesktopDevice third(engine);
+    const std::string fresh = third.UniqueDeviceId();
+    EXPECT_TRUE(std::regex_match(fresh, kUuid));
+    EXPECT_NE(fresh, deviceId);
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(DesktopDevice(engine).UniqueDeviceId(), fresh);
+}
+
+TEST(DesktopDeviceTest, OpensOnlyWebAddresses) {
+    Engine engine;
+    DesktopDevice device(engine);
+    std::vector<std::string> launched;
+    device.SetLauncher([&](const std::string& url) {
+        launched.push_back(url);
+        return true;
+    });
+    struct Case {
+        std::string url;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {"https://127.0.0.1:8765/redeem?value=1&total=2", true},
+        {"HTTP://example.test/page", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"--help", false},
+        {"http://", false},
+        {"http://host/a b", false},
+        {"http://host/\nsecond line", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        launched.clear();
+        LogCapture log;
+        EXPECT_EQ(device.OpenUrl(c.url), c.opens);
+        EXPECT_EQ(launched.size(), c.opens ? 1u : 0u);
+        EXPECT_EQ(log.lines.size(), c.opens ? 0u : 1u);
+        for (const std::string& line : log.lines) {
+            EXPECT_EQ(line.find('\n'), std::string::npos) << "outside text must not break the log line";
+        }
+    }
+    EXPECT_EQ(device.OpenUrl("https://example.test/x"), true);
+    device.SetLauncher([](const std::string&) { return false; });
+    EXPECT_FALSE(device.OpenUrl("https://example.test/x"));
+}
+
+TEST(DesktopDeviceTest, RunsProgramsWithoutAShell) {
+    testsupport::TempDir dir;
+    // Through a shell this would make "a" and run "b"; run directly it makes one file named "a;b".
+    const std::string target = dir.File("a;b");
+    ASSERT_TRUE(DesktopDevice::RunDetached("touch", target));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!std::filesystem::exists(target) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(std::filesystem::exists(target));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("a")));
+
+    LogCapture log;
+    EXPECT_FALSE(DesktopDevice::RunDetached("velmoor-no-such-program", "x"));
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST(DesktopDeviceTest, ReachabilityAndSleepTimeoutAreKept) {
+    Engine engine;
+    DesktopDevice device(engine);
+    EXPECT_EQ(device.NetworkReachability(), Reachability::ReachableViaLocalAreaNetwork);
+    device.SetNetworkReachability(Reachability::NotReachable);
+    EXPECT_EQ(device.NetworkReachability(), Reachability::NotReachable);
+    device.SetNetworkReachability(Reachability::ReachableViaCarrierDataNetwork);
+    EXPECT_EQ(device.NetworkReachability(), Reachability::ReachableViaCarrierDataNetwork);
+    device.SetSleepTimeout(Device::kNeverSleep);
+    EXPECT_EQ(device.SleepTimeout(), Device::kNeverSleep);
+    device.Vibrate(40);
+}
+
+TEST(RecordingDeviceTest, RecordsActionsAndGivesItsAnswersInALaterFrame) {
+    Engine engine;
+    RecordingDevice device(engine);
+    device.SetAdvertisingAnswer("", false, "not supported");
+    device.SetUniqueDeviceId("fixed-id");
+    device.Vibrate(25);
+    device.SetSleepTimeout(Device::kNeverSleep);
+    EXPECT_EQ(device.UniqueDeviceId(), "fixed-id");
+    EXPECT_FALSE(device.OpenUrl("market://details?id=x"));
+    EXPECT_TRUE(device.OpenUrl("https://example.test/"));
+    std::string error;
+    int answers = 0;
+    device.RequestAdvertisingId([&](const std::string& id, bool tracking, const std::string& e) {
+        ++answers;
+        EXPECT_EQ(id, "");
+        EXPECT_FALSE(tracking);
+        error = e;
+    });
+    EXPECT_EQ(answers, 0);
+    engine.RunFrames(2);
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(error, "not supported");
+
+    const std::vector<DeviceCall> expected = {{"Vibrate", "25"},
+                                              {"SetSleepTimeout", "-1"},
+                                              {"UniqueDeviceId", ""},
+                                              {"OpenUrl", "market://details?id=x"},
+                                              {"OpenUrl", "https://example.test/"},
+                                              {"RequestAdvertisingId", ""}};
+    EXPECT_EQ(device.Calls(), expected);
+    EXPECT_EQ(device.CountCalls("OpenUrl"), 2u);
+}
+
+TEST(DeviceServicesTest, DefaultsToTheDesktopDeviceAndCanBeReplaced) {
+    Engine engine;
+    DeviceServices& services = engine.Service<DeviceServices>();
+    EXPECT_NE(dynamic_cast<DesktopDevice*>(&services.Get()), nullptr);
+    auto recording = std::make_unique<RecordingDevice>(engine);
+    RecordingDevice* raw = recording.get();
+    services.Set(std::move(recording));
+    EXPECT_EQ(&engine.Service<DeviceServices>().Get(), raw);
+    engine.Service<DeviceServices>().Get().Vibrate(10);
+    EXPECT_EQ(raw->CountCalls("Vibrate"), 1u);
+}
