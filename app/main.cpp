@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/ui/EventSystem.h"
 
 #include <atomic>
 #include <chrono>
@@ -33,6 +34,8 @@ int RunScript(engine::Engine& engine, const app::CommandLine& cl) {
         in = &file;
     }
     app::ScriptDriver driver(engine, cl.dt);
+    driver.SetClickHandler(
+        [&engine](std::string_view path) { return engine.Service<engine::EventSystem>().ClickByPath(path); });
     std::string line;
     while (!gStop && !engine.QuitRequested() && std::getline(*in, line)) {
         std::cout << driver.Execute(line) << std::endl;

@@ -91,7 +91,8 @@ TEST(AppScriptTest, EveryCommandIsAnsweredWithOneJsonLine) {
     for (int i : {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 23}) {
         EXPECT_TRUE(a[i]["ok"].get<bool>()) << r.lines[i];
     }
-    EXPECT_FALSE(a[7]["ok"].get<bool>()) << "no UI yet: a clear error";
+    EXPECT_FALSE(a[7]["ok"].get<bool>()) << "no such button in the loading scene: a clear error";
+    EXPECT_NE(a[7]["error"].get<std::string>().find("btn_platformSwitch"), std::string::npos);
     EXPECT_EQ(a[11]["value"], 42);
     EXPECT_EQ(a[11]["type"], "int");
     EXPECT_EQ(a[12]["value"], 0.5);
