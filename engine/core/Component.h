@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <type_traits>
+
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 
@@ -45,6 +48,11 @@ public:
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnInputEvent(const InputEvent& /*event*/) {}
+
+    /// Bits of the per-frame hooks; OverriddenHooks tells which ones this type overrides, so that the
+    /// engine's passes skip components that do nothing there.
+    enum Hook : uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kInputHook = 8, kAllHooks = 15 };
+    virtual uint8_t OverriddenHooks() const { return kAllHooks; }
 
     SceneObject& Object() const { return *mObject; }
     Transform& GetTransform() const;
@@ -99,6 +107,23 @@ public:
     using Base::Base;
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    /// A hook not overridden anywhere below Component still has Component's member-pointer type.
+    uint8_t OverriddenHooks() const override {
+        uint8_t hooks = 0;
+        if constexpr (!std::is_same_v<decltype(&Derived::FixedUpdate), void (Component::*)()>) {
+            hooks |= Component::kFixedUpdateHook;
+        }
+        if constexpr (!std::is_same_v<decltype(&Derived::Update), void (Component::*)()>) {
+            hooks |= Component::kUpdateHook;
+        }
+        if constexpr (!std::is_same_v<decltype(&Derived::LateUpdate), void (Component::*)()>) {
+            hooks |= Component::kLateUpdateHook;
+        }
+        if constexpr (!std::is_same_v<decltype(&Derived::OnInputEvent), void (Component::*)(const InputEvent&)>) {
+            hooks |= Component::kInputHook;
+        }
+        return hooks;
     }
 };
 

@@ -115,6 +115,9 @@ void Engine::RunFrame(float realDelta) {
     while (mClock.BeginFixedStep()) {
         const size_t n = mComponents.size();
         for (size_t i = 0; i < n; ++i) {
+            if ((mHooks[i] & Component::kFixedUpdateHook) == 0) {
+                continue;
+            }
             Component* c = mComponents[i];
             if (c != nullptr && c->mStarted && c->IsActiveAndEnabled()) {
                 c->FixedUpdate();
@@ -129,6 +132,9 @@ void Engine::RunFrame(float realDelta) {
     // 5. Update.
     const size_t count = mComponents.size();
     for (size_t i = 0; i < count; ++i) {
+        if ((mHooks[i] & Component::kUpdateHook) == 0) {
+            continue;
+        }
         Component* c = mComponents[i];
         if (c != nullptr && c->mStarted && c->IsActiveAndEnabled()) {
             c->Update();
@@ -146,6 +152,9 @@ void Engine::RunFrame(float realDelta) {
     // 8. LateUpdate.
     const size_t lateCount = mComponents.size();
     for (size_t i = 0; i < lateCount; ++i) {
+        if ((mHooks[i] & Component::kLateUpdateHook) == 0) {
+            continue;
+        }
         Component* c = mComponents[i];
         if (c != nullptr && c->mStarted && c->IsActiveAndEnabled()) {
             c->LateUpdate();
@@ -227,6 +236,9 @@ void Engine::DispatchInput() {
         }
         const size_t n = mComponents.size();
         for (size_t i = 0; i < n; ++i) {
+            if ((mHooks[i] & Component::kInputHook) == 0) {
+                continue;
+            }
             Component* c = mComponents[i];
             if (c != nullptr && c->mStarted && c->IsActiveAndEnabled()) {
                 c->OnInputEvent(e);
@@ -281,6 +293,7 @@ void Engine::RegisterTree(SceneObject& object, Scene* scene) {
             c->mRegistered = true;
             c->mIndex = mComponents.size();
             mComponents.push_back(c.get());
+            mHooks.push_back(c->OverriddenHooks());
         }
     }
     for (auto& child : object.mChildren) {
@@ -336,6 +349,7 @@ void Engine::OnComponentAdded(Component& c) {
         c.mRegistered = true;
         c.mIndex = mComponents.size();
         mComponents.push_back(&c);
+        mHooks.push_back(c.OverriddenHooks());
     }
     ActivateComponent(c);
 }
@@ -497,8 +511,10 @@ void Engine::CompactComponents() {
         return;
     }
     std::erase(mComponents, nullptr);
+    mHooks.resize(mComponents.size());
     for (size_t i = 0; i < mComponents.size(); ++i) {
         mComponents[i]->mIndex = i;
+        mHooks[i] = mComponents[i]->OverriddenHooks();
     }
     mNullComponents = 0;
 }

@@ -184,6 +184,7 @@ private:
     std::unique_ptr<Scene> mPersistentScene;
     std::unique_ptr<Scene> mPendingScene;
 
+    std::vector<uint8_t> mHooks;         // OverriddenHooks of mComponents[i], read without touching it
     std::vector<Component*> mComponents; // creation order; null where destroyed until compaction
     size_t mNullComponents = 0;
     std::vector<Handle<Component>> mStartQueue;

@@ -53,6 +53,17 @@ public:
     void Update() override { gTrace.push_back("spawner.Update"); }
 };
 
+/// A base that gives its hooks to the concrete component below it, which overrides none itself.
+class TickingBase : public Component {
+public:
+    void Update() override { gTrace.push_back("base.Update"); }
+    void OnInputEvent(const InputEvent&) override { gTrace.push_back("base.Input"); }
+};
+class InheritsHooks : public ComponentOf<InheritsHooks, TickingBase> {};
+
+/// Overrides no per-frame hook at all.
+class Quiet : public ComponentOf<Quiet> {};
+
 class FrameTest : public ::testing::Test {
 protected:
     void SetUp() override { gTrace.clear(); }
@@ -183,4 +194,19 @@ TEST_F(FrameTest, PersistentObjectsSurviveASceneChange) {
     EXPECT_EQ(engine.Find("gone"), nullptr);
     EXPECT_EQ(engine.Find("[Keep]"), keep);
     EXPECT_EQ(engine.ActiveScene().Name(), "Loading");
+}
+
+TEST_F(FrameTest, HooksInheritedFromAnIntermediateBaseStillRun) {
+    Engine engine;
+    SceneObject* object = engine.CreateObject("o");
+    object->AddComponent<Quiet>();
+    object->AddComponent<InheritsHooks>();
+    engine.RunFrame(0.02f);
+    engine.Destroy(object->GetComponent<Quiet>());
+    engine.RunFrame(0.02f);
+    // The Quiet component's slot is compacted away; the hooks of the one behind it must follow it.
+    engine.CreateObject("later")->AddComponent<Quiet>();
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(std::count(gTrace.begin(), gTrace.end(), "base.Update"), 3);
+    EXPECT_EQ(std::count(gTrace.begin(), gTrace.end(), "base.Input"), 4) << "layout and repaint each frame once started";
 }
