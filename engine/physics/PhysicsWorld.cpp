@@ -18,6 +18,10 @@
 namespace engine {
 namespace {
 
+/// How far beyond an object's bounds sleeping bodies count as resting on it, in m: Bullet's
+/// contact-breaking distance, within which resting contacts sit.
+constexpr float kWakeReach = 0.02f;
+
 uint64_t PairKey(int trigger, int other) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(trigger)) << 32) | static_cast<uint32_t>(other);
 }
@@ -33,6 +37,23 @@ bool Touching(const btManifoldArray& manifolds) {
     }
     return false;
 }
+
+/// Wakes every sleeping dynamic body whose bounds it is shown, except one.
+class WakeSleepers : public btBroadphaseAabbCallback {
+public:
+    explicit WakeSleepers(const btCollisionObject& except) : mExcept(&except) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (object != mExcept && object->getActivationState() == ISLAND_SLEEPING &&
+            !object->isStaticOrKinematicObject()) {
+            object->activate(true);
+        }
+        return true;
+    }
+
+private:
+    const btCollisionObject* mExcept;
+};
 
 /// Calls OnTriggerEnter(other) on every component of `target` that is active and enabled when its turn
 /// comes (an earlier one may deactivate the object).
@@ -57,7 +78,7 @@ PhysicsWorld::PhysicsWorld(Engine& /*engine*/)
       mGhostPairs(std::make_unique<btGhostPairCallback>()), mBroadphase(std::make_unique<btDbvtBroadphase>()),
       mSolver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       mWorld(std::make_unique<btDiscreteDynamicsWorld>(mDispatcher.get(), mBroadphase.get(), mSolver.get(),
-                                                        mConfig.get())),
+                                                       mConfig.get())),
       mManifolds(std::make_unique<btManifoldArray>()) {
     // The dedicated sphere-box test gives balls on boxes one stable contact instead of GJK's jitter.
     mBoxSphere->m_swapped = true;
@@ -136,6 +157,7 @@ int PhysicsWorld::AddStatic(Collider& owner, btCollisionObject& object, const Ve
     object.setActivationState(ISLAND_SLEEPING);
     mWorld->addCollisionObject(&object, btBroadphaseProxy::StaticFilter,
                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    WakeBodiesTouching(object); // sleeping bodies it appeared in get pushed out
     return serial;
 }
 
@@ -153,6 +175,7 @@ void PhysicsWorld::Remove(btCollisionObject& object) {
         mTriggers.pop_back();
         ghost->setUserIndex3(-1);
     }
+    WakeBodiesTouching(object); // sleeping bodies that rested on it fall
     mWorld->removeCollisionObject(&object);
     if (static_cast<size_t>(index) != mBindings.size() - 1) {
         mBindings[index] = mBindings.back();
@@ -186,9 +209,13 @@ void PhysicsWorld::ApplyMove(Binding& binding, uint64_t stamp) {
     btCollisionObject* object = binding.object;
     switch (binding.motion) {
     case Motion::Static:
+        // Nothing touches a sleeping body when a static object moves, so the layer wakes what rested on
+        // it at the old place and what it lands in at the new one.
+        WakeBodiesTouching(*object);
         object->setWorldTransform(pose);
         object->setInterpolationWorldTransform(pose);
         mWorld->updateSingleAabb(object);
+        WakeBodiesTouching(*object);
         break;
     case Motion::Kinematic:
         // Bullet reads the pose from the motion state at the next step and derives the velocity of the
@@ -200,6 +227,7 @@ void PhysicsWorld::ApplyMove(Binding& binding, uint64_t stamp) {
         // the old place behind.
         auto* body = static_cast<btRigidBody*>(object);
         const btVector3 zero(0, 0, 0);
+        WakeBodiesTouching(*body);
         body->setWorldTransform(pose);
         body->setInterpolationWorldTransform(pose);
         body->setLinearVelocity(zero);
@@ -207,8 +235,8 @@ void PhysicsWorld::ApplyMove(Binding& binding, uint64_t stamp) {
         body->setInterpolationLinearVelocity(zero);
         body->setInterpolationAngularVelocity(zero);
         if (body->getBroadphaseHandle() != nullptr) {
-            mWorld->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(body->getBroadphaseHandle(),
-                                                                                   mWorld->getDispatcher());
+            mWorld->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
+                body->getBroadphaseHandle(), mWorld->getDispatcher());
         }
         mWorld->updateSingleAabb(body);
         body->activate(true);
@@ -288,7 +316,8 @@ void PhysicsWorld::CollectTriggerEnters() {
             if (other->getUserPointer() == nullptr) {
                 continue;
             }
-            btBroadphasePair* pair = pairs->findPair(ghost->getBroadphaseHandle(), other->getBroadphaseHandle());
+            btBroadphasePair* pair =
+                pairs->findPair(ghost->getBroadphaseHandle(), other->getBroadphaseHandle());
             if (pair == nullptr || pair->m_algorithm == nullptr) {
                 continue;
             }
@@ -315,13 +344,24 @@ void PhysicsWorld::DispatchTriggerEnters() {
     for (size_t i = 0; i < mEnters.size(); ++i) {
         Collider* trigger = mEnters[i].trigger.Get();
         Collider* other = mEnters[i].other.Get();
-        if (trigger == nullptr || other == nullptr || !trigger->IsActiveAndEnabled() || !other->IsActiveAndEnabled()) {
+        if (trigger == nullptr || other == nullptr || !trigger->IsActiveAndEnabled() ||
+            !other->IsActiveAndEnabled()) {
             continue;
         }
         Deliver(other->Object(), *trigger);
         Deliver(trigger->Object(), *other);
     }
     mEnters.clear();
+}
+
+void PhysicsWorld::WakeBodiesTouching(const btCollisionObject& object) {
+    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (proxy == nullptr || !object.hasContactResponse()) {
+        return; // triggers and bodies without a shape hold nothing up
+    }
+    const btVector3 reach(kWakeReach, kWakeReach, kWakeReach);
+    WakeSleepers wake(object);
+    mBroadphase->aabbTest(proxy->m_aabbMin - reach, proxy->m_aabbMax + reach, wake);
 }
 
 // ---- Settings -----------------------------------------------------------------------------------------
@@ -339,8 +379,12 @@ void PhysicsWorld::SetGravity(const Vector3& gravity) {
     }
 }
 
-Vector3 PhysicsWorld::Gravity() const { return FromBullet(mWorld->getGravity()); }
+Vector3 PhysicsWorld::Gravity() const {
+    return FromBullet(mWorld->getGravity());
+}
 
-int PhysicsWorld::ObjectCount() const { return mWorld->getNumCollisionObjects(); }
+int PhysicsWorld::ObjectCount() const {
+    return mWorld->getNumCollisionObjects();
+}
 
 } // namespace engine

@@ -21,8 +21,7 @@ class btGhostPairCallback;
 class btPersistentManifold;
 class btRigidBody;
 class btSequentialImpulseConstraintSolver;
-template <typename T>
-class btAlignedObjectArray;
+template <typename T> class btAlignedObjectArray;
 
 namespace engine {
 
@@ -73,13 +72,13 @@ private:
     struct Binding {
         btCollisionObject* object = nullptr;
         Transform* transform = nullptr;
-        RigidBody* body = nullptr;     // the owner when the object is a rigid body
-        Collider* collider = nullptr;  // the owner when the object is a collider on its own
-        uint64_t stamp = 0;            // the transform's change stamp that Bullet has seen
-        Vector3 scale;                 // the world scale the shape was built for
-        Vector3 offset;                // the Bullet origin's offset from the object's origin, in its rotated frame
+        RigidBody* body = nullptr;    // the owner when the object is a rigid body
+        Collider* collider = nullptr; // the owner when the object is a collider on its own
+        uint64_t stamp = 0;           // the transform's change stamp that Bullet has seen
+        Vector3 scale;                // the world scale the shape was built for
+        Vector3 offset; // the Bullet origin's offset from the object's origin, in its rotated frame
         Motion motion = Motion::Static;
-        bool awake = true;             // awake after the previous step (so the pose of falling asleep is written)
+        bool awake = true; // awake after the previous step (so the pose of falling asleep is written)
     };
 
     struct TriggerEnter {
@@ -98,6 +97,9 @@ private:
     /// Pushes a move by code of this object's transform into Bullet now, if there is one.
     void SyncIfMoved(btCollisionObject& object);
 
+    /// Wakes the sleeping dynamic bodies whose bounds touch solid `object`'s: a support that moves, appears
+    /// or leaves touches nothing that sleeps, so Bullet alone would leave them hanging in the air.
+    void WakeBodiesTouching(const btCollisionObject& object);
     void Bind(btCollisionObject& object, const Binding& binding, int serial);
     void ApplyMove(Binding& binding, uint64_t stamp);
     void PushMovedTransforms();
@@ -122,8 +124,8 @@ private:
 
     // Per-step scratch, kept to reuse its memory.
     std::vector<std::pair<RigidBody*, Collider*>> mRebuilds; // owners whose shapes need the new scale
-    std::vector<uint64_t> mOverlaps;         // trigger pairs touching after this step, sorted
-    std::vector<uint64_t> mPreviousOverlaps; // the same after the step before
+    std::vector<uint64_t> mOverlaps;                         // trigger pairs touching after this step, sorted
+    std::vector<uint64_t> mPreviousOverlaps;                 // the same after the step before
     std::vector<TriggerEnter> mEnters;
     std::unique_ptr<btAlignedObjectArray<btPersistentManifold*>> mManifolds;
 };

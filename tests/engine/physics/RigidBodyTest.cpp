@@ -1,11 +1,14 @@
+#include "engine/physics/RigidBody.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/PhysicsTestScene.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 using namespace engine;
 using physicstest::MakeBall;
@@ -28,8 +31,8 @@ void ExpectVector(const Vector3& actual, const Vector3& expected, float toleranc
 TEST(RigidBodyTest, ForceModesChangeVelocityByTheirRule) {
     struct Case {
         ForceMode mode;
-        float atOnce;     // Δv right after the call
-        float afterStep;  // Δv after one physics step
+        float atOnce;    // Δv right after the call
+        float afterStep; // Δv after one physics step
     };
     const float f = 4.0f;
     const float mass = 2.0f;
@@ -192,4 +195,45 @@ TEST(RigidBodyTest, ScalingAStaticColliderByCodeReshapesIt) {
     post->GetTransform().SetLocalScale({2, 1, 1});
     Steps(engine, 100);
     EXPECT_NEAR(ball->GetTransform().Position().y, 1.1f, 0.01f);
+}
+
+TEST(RigidBodyTest, SleepingBodiesFallWhenWhatTheyRestOnIsTakenAway) {
+    // A support deactivated, moved or resized by code: nothing touches the sleeping ball on it, so only
+    // the layer can wake it.
+    struct Case {
+        const char* name;
+        bool dynamic; // the support is a dynamic body (asleep with the ball) rather than a static collider
+        std::function<void(Engine&, SceneObject&)> takeAway;
+    };
+    const std::vector<Case> cases = {
+        {"static deactivated", false, [](Engine&, SceneObject& s) { s.SetActive(false); }},
+        {"static moved away", false,
+         [](Engine&, SceneObject& s) {
+             s.GetTransform().SetPosition({5, 1, 0});
+         }},
+        {"static narrowed", false,
+         [](Engine&, SceneObject& s) {
+             s.GetTransform().SetLocalScale({0.2f, 1, 1});
+         }},
+        {"dynamic deactivated", true, [](Engine&, SceneObject& s) { s.SetActive(false); }},
+        {"dynamic destroyed", true, [](Engine& e, SceneObject& s) { e.Destroy(&s); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        MakeBox(engine, "floor", {0, -0.5f, 0}, {20, 1, 20});
+        SceneObject* support = MakeBox(engine, "support", {0, 0.5f, 0}, {1, 1, 1});
+        if (c.dynamic) {
+            support->AddComponent<RigidBody>()->SetMass(5.0f);
+        }
+        SceneObject* ball = MakeBall(engine, "ball", {0.3f, 1.1f, 0}, 0.1f);
+        auto* body = ball->GetComponent<RigidBody>();
+        Steps(engine, 150);
+        ASSERT_TRUE(body->IsSleeping());
+        ASSERT_NEAR(ball->GetTransform().Position().y, 1.1f, 0.01f);
+
+        c.takeAway(engine, *support);
+        Steps(engine, 100);
+        EXPECT_NEAR(ball->GetTransform().Position().y, 0.1f, 0.01f) << "the ball has fallen to the floor";
+    }
 }
