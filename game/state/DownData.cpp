@@ -1,8 +1,191 @@
 #include "game/state/DownData.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/net/HttpClient.h"
+#include "framework/core/SaverStream.h"
+#include "game/state/GameConstData.h"
 
+#include <algorithm>
 #include <charconv>
+#include <exception>
+
+namespace {
+
+// The tables the game scene reads; it may start once each has a ready loader.
+constexpr std::string_view kGameTables[] = {"config", "slot", "wheel", "zodiac"};
+
+// Every loader that has started, for the readiness query; destroyed ones read as null and are dropped.
+std::vector<engine::Handle<DownData>>& StartedLoaders() {
+    static std::vector<engine::Handle<DownData>> sLoaders;
+    return sLoaders;
+}
+
+} // namespace
+
+// ---- Loading ----------------------------------------------------------------------------------------------
+
+void DownData::Init() {
+    if (dataName.empty()) {
+        engine::Log::Error("a configuration table loader was started without a table name");
+        return;
+    }
+    if (mRequest != 0 || IsRoutineRunning(mFallBack)) {
+        engine::Log::Warning("table \"" + dataName + "\" is already loading");
+        return;
+    }
+    engine::Engine& engine = GetEngine();
+    mReady = false;
+    std::vector<engine::Handle<DownData>>& loaders = StartedLoaders();
+    std::erase_if(loaders, [this](const engine::Handle<DownData>& loader) {
+        return loader.Get() == nullptr || loader.Get() == this;
+    });
+    loaders.emplace_back(this);
+
+    if (engine.DataDir().empty()) {
+        fileSaveUrl.clear();
+        engine::Log::Info("table \"" + dataName + "\": no persistent data directory, no staging file");
+    } else {
+        fileSaveUrl = engine.DataDir() + "/" + dataName + ".txt";
+    }
+
+    mFallBack = StartRoutine(LocalFallBack());
+    const std::string url = GameConstData::ResourceUrl + dataName + ".txt";
+    engine::Handle<DownData> self(this);
+    mRequest = engine.Service<engine::HttpClient>().Send(
+        engine::HttpRequest::Get(url, [self, url](const engine::HttpResponse& response) {
+            if (DownData* loader = self.Get()) {
+                loader->OnDownloaded(response, url);
+            }
+        }));
+}
+
+bool DownData::AllTablesReady() {
+    std::vector<engine::Handle<DownData>>& loaders = StartedLoaders();
+    std::erase_if(loaders, [](const engine::Handle<DownData>& loader) { return loader.Get() == nullptr; });
+    return std::all_of(std::begin(kGameTables), std::end(kGameTables), [&](std::string_view name) {
+        return std::any_of(loaders.begin(), loaders.end(), [&](const engine::Handle<DownData>& loader) {
+            return loader->dataName == name && loader->IsReady();
+        });
+    });
+}
+
+void DownData::OnDestroy() {
+    if (mRequest != 0) {
+        if (engine::HttpClient* http = GetEngine().FindService<engine::HttpClient>()) {
+            http->Cancel(mRequest);
+        }
+        mRequest = 0;
+    }
+}
+
+engine::Routine DownData::LocalFallBack() {
+    co_await engine::Wait(kFallBackSeconds);
+    mFallBack = {};
+    if (std::optional<std::string> copy = BuiltInCopy()) {
+        Stage(*copy);
+        engine::Log::Info("读取本地配置1");
+    }
+    mReady = true;
+}
+
+void DownData::OnDownloaded(const engine::HttpResponse& response, const std::string& url) {
+    mRequest = 0;
+    std::string problem;
+    if (response.error != engine::HttpError::None) {
+        problem = std::string(engine::HttpErrorName(response.error)) +
+                  (response.errorText.empty() ? "" : ": " + response.errorText);
+    } else if (!response.Ok()) {
+        problem = "status " + std::to_string(response.status);
+    } else {
+        problem = RejectReason(response.Text());
+    }
+
+    if (problem.empty()) {
+        engine::Log::Info("读取服务器配置");
+        Stage(response.Text());
+    } else {
+        engine::Log::Warning("table \"" + dataName + "\": the download of " + url + " cannot be used (" +
+                             problem + "); using the shipped copy");
+        std::optional<std::string> copy = BuiltInCopy();
+        engine::Log::Info("读取本地配置2");
+        if (copy) {
+            Stage(*copy);
+        }
+    }
+    StopRoutine(mFallBack);
+    mFallBack = {};
+    mReady = true;
+}
+
+std::optional<std::string> DownData::BuiltInCopy() const {
+    const std::string path = "data/" + dataName;
+    std::optional<std::string> text = GetEngine().GetResources().LoadText(path);
+    if (!text) {
+        engine::Log::Error("table \"" + dataName + "\": the shipped copy \"" + path + "\" is missing");
+    }
+    return text;
+}
+
+std::string DownData::RejectReason(const std::string& text) const {
+    if (text.empty()) {
+        return "empty body";
+    }
+    DownData candidate;
+    candidate.Parse(text);
+    if (candidate.Array.empty() || candidate.Array.front().size() < 2) {
+        return "no column names in the first line";
+    }
+    if (candidate.Array.size() < 2) {
+        return "no rows";
+    }
+    // A table the game can use names at least every column of the copy shipped with it; an error page or
+    // a table of another kind does not.
+    const std::string path = "data/" + dataName;
+    std::optional<std::string> shipped = GetEngine().GetResources().LoadText(path);
+    if (!shipped) {
+        return {};
+    }
+    DownData expected;
+    expected.Parse(*shipped);
+    std::string missing;
+    int missingCount = 0;
+    if (!expected.Array.empty()) {
+        const std::vector<std::string>& header = expected.Array.front();
+        for (size_t column = 1; column < header.size(); ++column) {
+            if (!candidate.HasColumn(header[column])) {
+                if (++missingCount <= 3) {
+                    missing += (missing.empty() ? "\"" : ", \"") + header[column] + "\"";
+                }
+            }
+        }
+    }
+    if (missingCount > 0) {
+        return std::to_string(missingCount) + " expected column(s) missing: " + missing +
+               (missingCount > 3 ? ", ..." : "");
+    }
+    return {};
+}
+
+void DownData::Stage(const std::string& text) {
+    std::string staged = text;
+    if (!fileSaveUrl.empty()) {
+        try {
+            Corvane::SaverWriteStream out(fileSaveUrl);
+            out.Write(text);
+            out.Close();
+            staged = Corvane::SaverReadStream(fileSaveUrl).ReadToEnd();
+        } catch (const std::exception& error) {
+            engine::Log::Warning("table \"" + dataName + "\": the staging file failed (" + error.what() +
+                                 "); the table is used as received");
+            staged = text;
+        }
+    }
+    Parse(staged);
+}
+
+// ---- Parsing and lookups ----------------------------------------------------------------------------------
 
 void DownData::Parse(std::string_view text) {
     Array.clear();
@@ -77,4 +260,16 @@ int DownData::GetIntByIdAndName(int nId, const std::string& strName, int fallbac
         return fallback;
     }
     return value;
+}
+
+int DownData::GetCountByName(const std::string& countColumn, int limit) const {
+    const int count = GetIntByIdAndName(0, countColumn, 0);
+    if (count < 0 || count > limit) {
+        const int used = count < 0 ? 0 : limit;
+        engine::Log::Warning("table \"" + dataName + "\" column \"" + countColumn + "\": count " +
+                             std::to_string(count) + " does not fit the table; using " +
+                             std::to_string(used));
+        return used;
+    }
+    return count;
 }

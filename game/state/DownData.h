@@ -1,15 +1,43 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+namespace engine {
+struct HttpResponse;
+}
+
 /// One configuration table (comma-separated text with a header row) and its lookups by row id and column
 /// name. The loaders of the four tables derive from it and differ only in dataName.
+///
+/// Loading (Init) downloads GameConstData::ResourceUrl + dataName + ".txt" and, side by side, waits
+/// kFallBackSeconds of game time before putting the shipped copy (resource "data/" + dataName) in place.
+/// A download that arrives first is used alone; a later one replaces the shipped copy. A download that
+/// fails, is not a 2xx answer, or is not a table with at least the shipped copy's columns and one row is
+/// logged and the shipped copy is used. Whatever is used is written to the staging file fileSaveUrl and
+/// read back from it.
 class DownData : public engine::ComponentOf<DownData> {
 public:
+    /// Game seconds after Init at which the shipped copy is put in place when no download has arrived.
+    static constexpr double kFallBackSeconds = 1.5;
+
+    /// Starts loading the table named dataName on the current engine (main thread, once).
+    void Init();
+    /// True once a table is in place (downloaded or shipped), or neither source could give one (logged as
+    /// an error; the table then stays empty and every lookup reads "").
+    bool IsReady() const { return mReady; }
+    /// True when a live loader of each of "config", "slot", "wheel" and "zodiac" is ready: the game scene
+    /// may read the tables. The loading scene holds the game scene back until then.
+    static bool AllTablesReady();
+
+    void OnDestroy() override;
+
     /// Replaces the table with `text`: lines end in LF or CR LF, a final line break adds no row, every
     /// line is split at every "," with no quoting or trimming. Line 0 is the header.
     void Parse(std::string_view text);
@@ -20,6 +48,13 @@ public:
     /// The same cell read as a decimal integer; an empty or malformed cell logs a warning naming the table,
     /// row and column and gives `fallback`.
     int GetIntByIdAndName(int nId, const std::string& strName, int fallback = 0) const;
+    /// Row 0 of countColumn read as the number of entries of a list that the table holds: an unreadable
+    /// or negative count reads as 0 and one above `limit` as `limit`, each with a warning.
+    int GetCountByName(const std::string& countColumn, int limit) const;
+    /// Number of rows after the header.
+    int DataRowCount() const { return Array.empty() ? 0 : static_cast<int>(Array.size()) - 1; }
+    /// Number of cells of the header.
+    int ColumnCount() const { return Array.empty() ? 0 : static_cast<int>(Array.front().size()); }
     /// Whether the header names a column strName.
     bool HasColumn(const std::string& strName) const;
 
@@ -29,4 +64,19 @@ public:
     std::string fileSaveUrl;
     /// The parsed table: rows of cells, row 0 the header.
     std::vector<std::vector<std::string>> Array;
+
+private:
+    engine::Routine LocalFallBack();
+    void OnDownloaded(const engine::HttpResponse& response, const std::string& url);
+    /// The shipped copy's text, or nothing (logged as an error) when it is missing.
+    std::optional<std::string> BuiltInCopy() const;
+    /// Why `text` cannot replace the table, or "" when it can.
+    std::string RejectReason(const std::string& text) const;
+    /// Writes `text` to the staging file, reads it back and parses it into Array.
+    void Stage(const std::string& text);
+
+    engine::RoutineHandle mFallBack;
+    /// The running download's engine::HttpRequestId; 0 when none runs.
+    std::uint64_t mRequest = 0;
+    bool mReady = false;
 };

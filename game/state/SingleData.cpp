@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "game/state/ConfigData.h"
 #include "game/state/GameData.h"
 
 #include <cassert>
@@ -30,16 +31,6 @@ SingleData& SingleData::Instance() {
 
 void SingleData::SetSlotTable(engine::Handle<DownData> slotTable) {
     mSlotTable = slotTable;
-}
-
-void SingleData::SetDollarRisk(std::vector<int> dollarCounts, std::vector<int> slotDollarNoRewards) {
-    if (dollarCounts.size() != slotDollarNoRewards.size()) {
-        engine::Log::Warning("reward control: " + std::to_string(dollarCounts.size()) +
-                             " dollar bounds but " + std::to_string(slotDollarNoRewards.size()) +
-                             " percentages; bounds without a percentage count as 0");
-    }
-    mDollarCountList = std::move(dollarCounts);
-    mSlotDollarNoRewardList = std::move(slotDollarNoRewards);
 }
 
 int SingleData::IndexedColumnCount(const DownData& table, const std::string& countColumn) const {
@@ -101,10 +92,11 @@ void SingleData::LoadLuckyBounds() {
 bool SingleData::DollarRiskManagement() {
     const int r = engine::Random::Global().Range(0, 100);
     engine::Log::Info("random:" + std::to_string(r));
+    const ConfigData& config = ConfigData::Instance();
     int p = 0;
-    for (size_t i = 0; i < mDollarCountList.size(); ++i) {
-        if (mDollarCountList[i] >= GameData::DollarAmount) {
-            p = i < mSlotDollarNoRewardList.size() ? mSlotDollarNoRewardList[i] : 0;
+    for (size_t i = 0; i < config.dollarCountList.size(); ++i) {
+        if (config.dollarCountList[i] >= GameData::DollarAmount) {
+            p = i < config.slotDollarNoRewardList.size() ? config.slotDollarNoRewardList[i] : 0;
             break;
         }
     }

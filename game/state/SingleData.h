@@ -17,16 +17,14 @@ public:
 
     /// Where the "slot" table is read from; not owned (the loader outlives the game scenes).
     void SetSlotTable(engine::Handle<DownData> slotTable);
-    /// The dollar-balance bounds (cents) and, row for row, the percent chance that the dollar risk
-    /// management intervenes at that balance (configuration "dollarCount" and "slotDollarNoReward").
-    void SetDollarRisk(std::vector<int> dollarCounts, std::vector<int> slotDollarNoRewards);
 
     /// The hand of one spin for the spins finished today and the current run of wins without dollars.
     std::vector<int> GetNormalHand(int useBallCount, int noDollarAwardCount);
     /// The final balance check: a winning hand becomes a losing one from a balance of 175.00 dollars.
     std::vector<int> CheckDollarRiskManagement(const std::vector<int>& handList);
 
-    /// True when the dollar risk management lets this spin win.
+    /// True when the dollar risk management lets this spin win; its bounds and percentages are
+    /// ConfigData::Instance()'s dollarCountList and slotDollarNoRewardList.
     bool DollarRiskManagement();
     /// The lucky-mode weight group for these counts, or "" when lucky mode does not apply.
     std::string LuckyCount(int useBallCount, int noDollarAwardCount);
@@ -57,6 +55,4 @@ private:
     std::vector<int> DrawLosingCodes();
 
     engine::Handle<DownData> mSlotTable;
-    std::vector<int> mDollarCountList;
-    std::vector<int> mSlotDollarNoRewardList;
 };

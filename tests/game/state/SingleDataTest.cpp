@@ -1,6 +1,7 @@
 #include "game/state/SingleData.h"
 
 #include "engine/core/Random.h"
+#include "game/state/ConfigData.h"
 #include "game/state/DownData.h"
 #include "game/state/GameData.h"
 #include "tests/support/LogCapture.h"
@@ -84,18 +85,24 @@ protected:
         mReward.SetSlotTable(&mTable);
         // Up to 10.00 dollars the risk management intervenes on r = 0 only, up to 50.00 always (99), beyond
         // that no bound applies.
-        mReward.SetDollarRisk({1000, 5000}, {0, 99});
+        ConfigData& config = ConfigData::Instance();
+        mSavedDollarCounts = std::exchange(config.dollarCountList, {1000, 5000});
+        mSavedNoRewards = std::exchange(config.slotDollarNoRewardList, {0, 99});
         GameData::DollarAmount = 0;
         GameData::noDollarAwardCount = 0;
         engine::Random::Global().Seed(7);
     }
     void TearDown() override {
+        ConfigData::Instance().dollarCountList = mSavedDollarCounts;
+        ConfigData::Instance().slotDollarNoRewardList = mSavedNoRewards;
         GameData::DollarAmount = 0;
         GameData::noDollarAwardCount = 0;
     }
 
     DownData mTable;
     SingleData mReward;
+    std::vector<int> mSavedDollarCounts;
+    std::vector<int> mSavedNoRewards;
 };
 
 TEST_F(SingleDataTest, HandDrawPaysTheCodeOfTheStoppingRow) {

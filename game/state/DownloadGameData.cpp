@@ -1,0 +1,9 @@
+#include "game/state/DownloadGameData.h"
+
+#include "game/state/SingleData.h"
+
+void DownloadGameData::Start() {
+    dataName = "slot";
+    SingleData::Instance().SetSlotTable(this);
+    Init();
+}
