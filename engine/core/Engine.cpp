@@ -17,7 +17,8 @@
 
 namespace engine {
 namespace {
-Engine* sCurrent = nullptr;
+// Live engines in construction order; the last one is current, whatever order they end in.
+std::vector<Engine*> sLive;
 constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
 
 void CollectTree(SceneObject& object, std::vector<SceneObject*>& out) {
@@ -31,8 +32,7 @@ void CollectTree(SceneObject& object, std::vector<SceneObject*>& out) {
 Engine::Engine(EngineOptions options)
     : mOptions(std::move(options)), mScheduler(mClock), mActiveScene(std::make_unique<Scene>("Untitled")),
       mPersistentScene(std::make_unique<Scene>(kPersistentSceneName)) {
-    mPrevious = sCurrent;
-    sCurrent = this;
+    sLive.push_back(this);
     Random::Global().Seed(mOptions.seed);
     if (mOptions.assetsRoot.empty()) {
         mOptions.assetsRoot = Resources::DefaultRoot();
@@ -72,18 +72,18 @@ Engine::~Engine() {
         mServiceOrder.pop_back();
     }
     mSettings->Commit();
-    sCurrent = mPrevious;
+    std::erase(sLive, this);
 }
 
 Engine& Engine::Current() {
-    if (sCurrent == nullptr) {
+    if (sLive.empty()) {
         Log::Error("no engine is running");
         std::abort();
     }
-    return *sCurrent;
+    return *sLive.back();
 }
 
-Engine* Engine::TryCurrent() { return sCurrent; }
+Engine* Engine::TryCurrent() { return sLive.empty() ? nullptr : sLive.back(); }
 
 // ---- The frame ------------------------------------------------------------------------------------------
 

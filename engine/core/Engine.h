@@ -173,7 +173,6 @@ private:
     void AdvanceAsyncLoads();
 
     EngineOptions mOptions;
-    Engine* mPrevious = nullptr;
     Clock mClock;
     Scheduler mScheduler;
     std::unique_ptr<SettingsStore> mSettings;

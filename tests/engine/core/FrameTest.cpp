@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -209,4 +210,17 @@ TEST_F(FrameTest, HooksInheritedFromAnIntermediateBaseStillRun) {
     engine.RunFrame(0.02f);
     EXPECT_EQ(std::count(gTrace.begin(), gTrace.end(), "base.Update"), 3);
     EXPECT_EQ(std::count(gTrace.begin(), gTrace.end(), "base.Input"), 4) << "layout and repaint each frame once started";
+}
+
+TEST_F(FrameTest, TheNewestLiveEngineIsCurrentWhateverOrderEnginesEndIn) {
+    auto first = std::make_unique<Engine>();
+    auto second = std::make_unique<Engine>();
+    EXPECT_EQ(Engine::TryCurrent(), second.get());
+    first.reset();
+    EXPECT_EQ(Engine::TryCurrent(), second.get()) << "ending an older engine leaves the newer one current";
+    auto third = std::make_unique<Engine>();
+    third.reset();
+    EXPECT_EQ(Engine::TryCurrent(), second.get());
+    second.reset();
+    EXPECT_EQ(Engine::TryCurrent(), nullptr);
 }
