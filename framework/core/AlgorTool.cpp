@@ -1,6 +1,6 @@
 #include "framework/core/AlgorTool.h"
 
-#include "engine/core/Log.h"
+#include "framework/core/TLogger.h"
 
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -24,7 +24,7 @@ std::string AlgorTool::Md5(const std::string& source) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_Digest(source.data(), source.size(), digest, &length, EVP_md5(), nullptr) != 1) {
-        engine::Log::Error("Md5Error " + OpenSslError());
+        TLogger::Error("Md5Error " + OpenSslError());
         return "";
     }
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -40,7 +40,7 @@ std::string AlgorTool::Md5(const std::string& source) {
 std::string AlgorTool::EncodeBase64(const std::string& pCode) {
     // EVP_EncodeBlock counts in int; 4 output bytes per 3 input bytes must fit.
     if (pCode.size() > static_cast<std::size_t>(INT_MAX) / 4 * 3) {
-        engine::Log::Error("Base64Error the text is too long to encode");
+        TLogger::Error("Base64Error the text is too long to encode");
         return pCode;
     }
     std::string encoded(4 * ((pCode.size() + 2) / 3) + 1, '\0');
@@ -48,7 +48,7 @@ std::string AlgorTool::EncodeBase64(const std::string& pCode) {
         EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
                         reinterpret_cast<const unsigned char*>(pCode.data()), static_cast<int>(pCode.size()));
     if (written < 0) {
-        engine::Log::Error("Base64Error " + OpenSslError());
+        TLogger::Error("Base64Error " + OpenSslError());
         return pCode;
     }
     encoded.resize(static_cast<std::size_t>(written));

@@ -1,6 +1,6 @@
 #include "framework/core/EventCenter.h"
 
-#include "engine/core/Log.h"
+#include "framework/core/TLogger.h"
 
 #include <algorithm>
 #include <cassert>
@@ -89,15 +89,15 @@ std::any EventCenter::Run(int pId, const EventArgs& pArgs, const std::type_info*
         fits = pArgs[i].type() == *shape.arguments[i];
     }
     if (!fits) {
-        engine::Log::Error("EventCenter: the arguments of event " + std::to_string(pId) +
-                           " do not fit its callbacks (" + std::to_string(pArgs.size()) + " given, " +
-                           std::to_string(shape.arity) + " expected, or of other types)");
+        TLogger::Error("EventCenter: the arguments of event " + std::to_string(pId) +
+                       " do not fit its callbacks (" + std::to_string(pArgs.size()) + " given, " +
+                       std::to_string(shape.arity) + " expected, or of other types)");
         assert(false && "event dispatched with arguments of another shape");
         return {};
     }
     if (wantedResult != nullptr && *shape.result != typeid(void) && *shape.result != *wantedResult) {
-        engine::Log::Error("EventCenter: the callbacks of event " + std::to_string(pId) +
-                           " return another type than the one asked for");
+        TLogger::Error("EventCenter: the callbacks of event " + std::to_string(pId) +
+                       " return another type than the one asked for");
         assert(false && "event dispatched for a result of another type");
         return {};
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Log.h"
+#include "framework/core/TLogger.h"
 
 #include <algorithm>
 #include <cassert>
@@ -111,8 +111,8 @@ public:
 
 private:
     void Misuse(const char* operation, std::size_t index) const {
-        engine::Log::Error(std::string("ExList::") + operation + ": index " + std::to_string(index) +
-                           " is out of range (count " + std::to_string(mItems.size()) + ")");
+        TLogger::Error(std::string("ExList::") + operation + ": index " + std::to_string(index) +
+                       " is out of range (count " + std::to_string(mItems.size()) + ")");
         assert(false && "ExList index out of range");
     }
 

@@ -1,6 +1,6 @@
 #include "framework/core/ManagerRegister.h"
 
-#include "engine/core/Log.h"
+#include "framework/core/TLogger.h"
 
 #include <cxxabi.h>
 
@@ -29,13 +29,13 @@ ExList<IManager*>& ManagerRegister::AllManager() {
 
 void ManagerRegister::Add(IManager* pManager) {
     if (pManager == nullptr) {
-        engine::Log::Error("ManagerRegister: cannot add a null manager");
+        TLogger::Error("ManagerRegister: cannot add a null manager");
         assert(false && "null manager registered");
         return;
     }
     ExList<IManager*>& sAllManager = AllManager();
     if (sAllManager.Contains(pManager)) {
-        engine::Log::Error("重复添加Manager " + DescribeManager(*pManager));
+        TLogger::Error("重复添加Manager " + DescribeManager(*pManager));
         return;
     }
     sAllManager.Add(pManager);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Log.h"
+#include "framework/core/TLogger.h"
 
 #include <cassert>
 #include <functional>
@@ -48,7 +48,7 @@ public:
     void Release(T* element) {
         auto it = element == nullptr ? mOwned.end() : mOwned.find(element);
         if (it == mOwned.end()) {
-            engine::Log::Error("ObjectPool: released an object that does not come from this pool");
+            TLogger::Error("ObjectPool: released an object that does not come from this pool");
             assert(false && "object released to a pool that did not make it");
             return;
         }

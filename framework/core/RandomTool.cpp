@@ -1,6 +1,6 @@
 #include "framework/core/RandomTool.h"
 
-#include "engine/core/Log.h"
+#include "framework/core/TLogger.h"
 
 #include <openssl/rand.h>
 
@@ -14,7 +14,7 @@ std::string RandomTool::RandomGUID() {
     std::array<unsigned char, 16> bytes{};
     if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
         // The identifier must still be unique; the kernel's generator is the next best source.
-        engine::Log::Error("RandomGUID: OpenSSL's random source failed; using the system random device");
+        TLogger::Error("RandomGUID: OpenSSL's random source failed; using the system random device");
         std::random_device device;
         for (unsigned char& byte : bytes) {
             byte = static_cast<unsigned char>(device());

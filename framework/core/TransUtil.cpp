@@ -1,9 +1,9 @@
 #include "framework/core/TransUtil.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "framework/core/TLogger.h"
 
 #include <cassert>
 #include <limits>
@@ -20,7 +20,7 @@ engine::SceneObject* TransUtil::CreateDontSaveGo(const std::string& pName) {
 engine::SceneObject* TransUtil::InstatiateDontSave(const engine::SceneObject* pTemplate,
                                                    engine::SceneObject* pParent) {
     if (pTemplate == nullptr) {
-        engine::Log::Error("TransUtil.InstatiateDontSave: the template is missing");
+        TLogger::Error("TransUtil.InstatiateDontSave: the template is missing");
         return nullptr;
     }
     engine::Engine& engine = engine::Engine::Current();
@@ -36,7 +36,7 @@ engine::SceneObject* TransUtil::InstatiateDontSave(const engine::SceneObject* pT
 
 void TransUtil::SetParent(engine::SceneObject* pChild, engine::SceneObject* pParent, int pIndex) {
     if (pChild == nullptr) {
-        engine::Log::Error("TransUtil.SetParent: the child is missing");
+        TLogger::Error("TransUtil.SetParent: the child is missing");
         assert(false && "SetParent without a child");
         return;
     }

@@ -73,7 +73,7 @@ TEST_F(ManagerRegisterTest, KeepsManagersInPriorityOrderAndRefusesDuplicates) {
     ManagerRegister::Add(&mTen);
     EXPECT_EQ(Registered(), expected);
     ASSERT_EQ(mErrors.size(), 1u);
-    EXPECT_NE(mErrors[0].find("重复添加Manager"), std::string::npos);
+    EXPECT_NE(mErrors[0].find("[Corvane] -->重复添加Manager "), std::string::npos) << mErrors[0];
     EXPECT_NE(mErrors[0].find("PriorityManager"), std::string::npos);
 
     ManagerRegister::SendClearMessage(ClearState::Restart);

@@ -108,6 +108,18 @@ TEST(UTimerTest, SecondTimersFollowTheirClock) {
     }
 }
 
+TEST(UTimerTest, SecondTimersAreCountedInEveryPhysicsStepOfAFrame) {
+    engine::Engine engine;
+    std::vector<double> at;
+    UTimer::Second([&] { at.push_back(engine.GetClock().GameTime()); }, 0, -1, 0.05f);
+    // One long frame holds ten physics steps of 0.02 s: the timer is due three times within it.
+    engine.RunFrame(0.2f);
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_NEAR(at[0], 0.06, 1e-4);
+    EXPECT_NEAR(at[1], 0.12, 1e-4);
+    EXPECT_NEAR(at[2], 0.18, 1e-4);
+}
+
 TEST(UTimerTest, APausedSecondTimerCallsOneGapAfterItResumes) {
     engine::Engine engine;
     std::vector<double> at;
