@@ -20,7 +20,9 @@ namespace {
 
 std::atomic<bool> gStop{false};
 
-void OnSignal(int) { gStop = true; }
+void OnSignal(int) {
+    gStop = true;
+}
 
 int RunScript(engine::Engine& engine, const app::CommandLine& cl) {
     std::ifstream file;
@@ -58,7 +60,8 @@ int RunBounded(engine::Engine& engine, const app::CommandLine& cl) {
     const engine::Clock& clock = engine.GetClock();
     std::printf("velmoor: headless run ended after %lld frames, %.2f s of game time, scene \"%s\", "
                 "%.2f s wall clock (%.0f frames/s simulated)\n",
-                static_cast<long long>(clock.FrameCount()), clock.GameTime(), engine.ActiveScene().Name().c_str(), wall,
+                static_cast<long long>(clock.FrameCount()), clock.GameTime(),
+                engine.ActiveScene().Name().c_str(), wall,
                 wall > 0.0 ? static_cast<double>(clock.FrameCount()) / wall : 0.0);
     return 0;
 }
@@ -114,6 +117,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         status = cl.script.empty() ? RunBounded(engine, cl) : RunScript(engine, cl);
+        // Leaving like a player closing the game: to the background first (saved records flush), then quit.
+        engine.NotifyApplicationPause(true);
+        engine.NotifyApplicationQuit();
     }
     engine::Log::CloseFile();
     return status;

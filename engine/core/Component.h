@@ -48,18 +48,28 @@ public:
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnInputEvent(const InputEvent& /*event*/) {}
+    /// The application went to the background (true) or came back (false); see
+    /// Engine::NotifyApplicationPause.
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    /// The application is about to quit; see Engine::NotifyApplicationQuit.
+    virtual void OnApplicationQuit() {}
 
     /// Bits of the per-frame hooks; OverriddenHooks tells which ones this type overrides, so that the
     /// engine's passes skip components that do nothing there.
-    enum Hook : uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kInputHook = 8, kAllHooks = 15 };
+    enum Hook : uint8_t {
+        kFixedUpdateHook = 1,
+        kUpdateHook = 2,
+        kLateUpdateHook = 4,
+        kInputHook = 8,
+        kAllHooks = 15
+    };
     virtual uint8_t OverriddenHooks() const { return kAllHooks; }
 
     SceneObject& Object() const { return *mObject; }
     Transform& GetTransform() const;
     Engine& GetEngine() const;
     /// The sibling component of type T on the same object, or nullptr.
-    template <class T>
-    T* GetComponent() const;
+    template <class T> T* GetComponent() const;
 
     bool Enabled() const { return mEnabled; }
     /// Turns the component's per-frame hooks on or off (OnEnable/OnDisable follow).
@@ -79,7 +89,9 @@ public:
     /// has run), then every `every` seconds. Starting a running name again adds a second call.
     void Repeat(std::string name, double first, double every, std::function<void()> fn);
     /// Calls `fn` once after `delay` seconds of game time; cancel it with CancelRepeat(name).
-    void Invoke(std::string name, double delay, std::function<void()> fn) { Repeat(std::move(name), delay, 0.0, std::move(fn)); }
+    void Invoke(std::string name, double delay, std::function<void()> fn) {
+        Repeat(std::move(name), delay, 0.0, std::move(fn));
+    }
     /// Stops every repeating call of this name on this component.
     void CancelRepeat(std::string_view name);
     void CancelAllRepeats();
@@ -101,8 +113,7 @@ private:
 };
 
 /// CRTP base giving a component its clone through the copy constructor.
-template <class Derived, class Base = Component>
-class ComponentOf : public Base {
+template <class Derived, class Base = Component> class ComponentOf : public Base {
 public:
     using Base::Base;
     std::unique_ptr<Component> Clone() const override {
@@ -120,7 +131,8 @@ public:
         if constexpr (!std::is_same_v<decltype(&Derived::LateUpdate), void (Component::*)()>) {
             hooks |= Component::kLateUpdateHook;
         }
-        if constexpr (!std::is_same_v<decltype(&Derived::OnInputEvent), void (Component::*)(const InputEvent&)>) {
+        if constexpr (!std::is_same_v<decltype(&Derived::OnInputEvent),
+                                      void (Component::*)(const InputEvent&)>) {
             hooks |= Component::kInputHook;
         }
         return hooks;
@@ -132,8 +144,7 @@ public:
 #include "engine/core/SceneObject.h"
 
 namespace engine {
-template <class T>
-T* Component::GetComponent() const {
+template <class T> T* Component::GetComponent() const {
     return mObject->GetComponent<T>();
 }
 } // namespace engine

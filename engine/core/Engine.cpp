@@ -1,12 +1,12 @@
 #include "engine/core/Engine.h"
 
+#include "engine/core/BuiltinTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/EngineModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneLoadOperation.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/core/BuiltinTypes.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/store/SettingsStore.h"
 
@@ -47,7 +47,8 @@ Engine::Engine(EngineOptions options)
         std::filesystem::create_directories(mOptions.dataDir, ec);
         mSettings = SettingsStore::Open((std::filesystem::path(mOptions.dataDir) / "settings.db").string());
         if (!mSettings) {
-            Log::Error("settings store unavailable in " + mOptions.dataDir + "; this run keeps settings in memory");
+            Log::Error("settings store unavailable in " + mOptions.dataDir +
+                       "; this run keeps settings in memory");
         }
     }
     if (!mSettings) {
@@ -83,7 +84,9 @@ Engine& Engine::Current() {
     return *sLive.back();
 }
 
-Engine* Engine::TryCurrent() { return sLive.empty() ? nullptr : sLive.back(); }
+Engine* Engine::TryCurrent() {
+    return sLive.empty() ? nullptr : sLive.back();
+}
 
 // ---- The frame ------------------------------------------------------------------------------------------
 
@@ -247,7 +250,9 @@ void Engine::DispatchInput() {
     }
 }
 
-void Engine::QueueInput(InputEventType type, Vector2 position) { mInputQueue.push_back({type, position, 0.0f}); }
+void Engine::QueueInput(InputEventType type, Vector2 position) {
+    mInputQueue.push_back({type, position, 0.0f});
+}
 
 void Engine::Post(std::function<void()> work) {
     std::lock_guard lock(mPostMutex);
@@ -260,14 +265,16 @@ void Engine::AddModule(EngineModule* module) {
     }
 }
 
-void Engine::RemoveModule(EngineModule* module) { std::erase(mModules, module); }
+void Engine::RemoveModule(EngineModule* module) {
+    std::erase(mModules, module);
+}
 
 // ---- Objects ------------------------------------------------------------------------------------------
 
 SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
     auto object = std::make_unique<SceneObject>(std::move(name));
-    return Attach(std::move(object), parent != nullptr && parent->mScene != nullptr ? *parent->mScene : *mActiveScene,
-                  parent);
+    return Attach(std::move(object),
+                  parent != nullptr && parent->mScene != nullptr ? *parent->mScene : *mActiveScene, parent);
 }
 
 SceneObject* Engine::Attach(std::unique_ptr<SceneObject> root, Scene& scene, SceneObject* parent) {
@@ -301,7 +308,21 @@ void Engine::RegisterTree(SceneObject& object, Scene* scene) {
     }
 }
 
+/// Marks a run of lifecycle hooks: what a hook destroys outside a frame waits for the next frame's
+/// destruction phase, so the code that ran the hook (AddComponent, SetActive) never holds a freed object.
+class Engine::HookScope {
+public:
+    explicit HookScope(Engine& engine) : mEngine(engine) { ++mEngine.mHookDepth; }
+    ~HookScope() { --mEngine.mHookDepth; }
+    HookScope(const HookScope&) = delete;
+    HookScope& operator=(const HookScope&) = delete;
+
+private:
+    Engine& mEngine;
+};
+
 void Engine::WakeTree(SceneObject& root) {
+    HookScope scope(*this);
     std::vector<SceneObject*> objects;
     CollectTree(root, objects);
     for (SceneObject* object : objects) {
@@ -316,7 +337,9 @@ void Engine::WakeTree(SceneObject& root) {
 }
 
 void Engine::ActivateComponent(Component& c) {
-    if (c.mDestroyed || c.mObject == nullptr || !c.mObject->mActiveInHierarchy || c.mObject->mScene == nullptr) {
+    HookScope scope(*this);
+    if (c.mDestroyed || c.mObject == nullptr || !c.mObject->mActiveInHierarchy ||
+        c.mObject->mScene == nullptr) {
         return;
     }
     if (!c.mAwoken) {
@@ -337,6 +360,7 @@ void Engine::ActivateComponent(Component& c) {
 }
 
 void Engine::DeactivateComponent(Component& c) {
+    HookScope scope(*this);
     if (c.mEnabledNotified) {
         c.mEnabledNotified = false;
         c.OnDisable();
@@ -345,6 +369,7 @@ void Engine::DeactivateComponent(Component& c) {
 }
 
 void Engine::OnComponentAdded(Component& c) {
+    HookScope scope(*this);
     if (!c.mRegistered) {
         c.mRegistered = true;
         c.mIndex = mComponents.size();
@@ -354,7 +379,31 @@ void Engine::OnComponentAdded(Component& c) {
     ActivateComponent(c);
 }
 
+void Engine::ForEachLiveComponent(const std::function<void(Component&)>& call) {
+    HookScope scope(*this);
+    std::vector<Handle<Component>> live;
+    for (Component* c : mComponents) {
+        if (c != nullptr && c->IsActiveAndEnabled()) {
+            live.emplace_back(c);
+        }
+    }
+    for (auto& handle : live) {
+        if (Component* c = handle.Get(); c != nullptr && c->IsActiveAndEnabled()) {
+            call(*c);
+        }
+    }
+}
+
+void Engine::NotifyApplicationPause(bool paused) {
+    ForEachLiveComponent([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Engine::NotifyApplicationQuit() {
+    ForEachLiveComponent([](Component& c) { c.OnApplicationQuit(); });
+}
+
 void Engine::OnActiveChanged(const std::vector<SceneObject*>& changed) {
+    HookScope scope(*this);
     std::vector<Handle<SceneObject>> handles(changed.begin(), changed.end());
     for (auto& handle : handles) {
         SceneObject* object = handle.Get();
@@ -397,7 +446,7 @@ void Engine::Destroy(SceneObject* object) {
     if (object == nullptr || object->mDestroyQueued) {
         return;
     }
-    if (!mInFrame) {
+    if (!mInFrame && mHookDepth == 0) {
         DestroyTreeNow(*object);
         return;
     }
@@ -413,7 +462,7 @@ void Engine::Destroy(Component* component) {
     if (component == nullptr || component->mDestroyed) {
         return;
     }
-    if (!mInFrame) {
+    if (!mInFrame && mHookDepth == 0) {
         DestroyComponentNow(*component);
         return;
     }
@@ -496,7 +545,8 @@ void Engine::DestroyTreeNow(SceneObject& root) {
     std::unique_ptr<SceneObject> owned;
     if (root.mParent != nullptr) {
         auto& siblings = root.mParent->mChildren;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &root; });
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &root; });
         if (it != siblings.end()) {
             owned = std::move(*it);
             siblings.erase(it);
@@ -519,7 +569,9 @@ void Engine::CompactComponents() {
     mNullComponents = 0;
 }
 
-size_t Engine::ComponentCount() const { return mComponents.size() - mNullComponents; }
+size_t Engine::ComponentCount() const {
+    return mComponents.size() - mNullComponents;
+}
 
 void Engine::MarkPersistent(SceneObject* object) {
     if (object == nullptr) {

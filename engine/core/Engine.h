@@ -94,7 +94,8 @@ public:
     SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
     /// Instantiates the prefab of this resource name; nullptr (and a log line) when it cannot be loaded.
     SceneObject* InstantiatePrefab(std::string_view name, SceneObject* parent = nullptr);
-    /// Destroys the object, its children and components at the end of the frame (at once outside a frame).
+    /// Destroys the object, its children and components at the end of the frame. Outside a frame it happens
+    /// at once, unless a lifecycle hook asks for it: then in the next frame, as inside one.
     void Destroy(SceneObject* object);
     void Destroy(Component* component);
     /// Keeps a root object (or the root above it) alive across scene changes.
@@ -122,13 +123,20 @@ public:
     const PointerState& Pointer() const { return mPointer; }
     /// Queues work for the next frame's first phase; safe from any thread.
     void Post(std::function<void()> work);
+
+    // ---- Application life ---------------------------------------------------------------------------
+
+    /// Tells every active, enabled component that the application went to the background (paused) or came
+    /// back, through Component::OnApplicationPause. The window layer calls it; the app calls it on shutdown.
+    void NotifyApplicationPause(bool paused);
+    /// Tells every active, enabled component that the application is quitting (Component::OnApplicationQuit).
+    void NotifyApplicationQuit();
     /// Plugs a module into the frame; the caller keeps it alive until RemoveModule.
     void AddModule(EngineModule* module);
     void RemoveModule(EngineModule* module);
 
     /// The engine's service of type T, created (as T(Engine&)) on first use.
-    template <class T>
-    T& Service() {
+    template <class T> T& Service() {
         static_assert(std::is_base_of_v<EngineService, T>, "services derive from EngineService");
         auto it = mServices.find(std::type_index(typeid(T)));
         if (it != mServices.end()) {
@@ -144,8 +152,7 @@ public:
         return *raw;
     }
     /// The service of type T if it has been created, else nullptr.
-    template <class T>
-    T* FindService() const {
+    template <class T> T* FindService() const {
         auto it = mServices.find(std::type_index(typeid(T)));
         return it == mServices.end() ? nullptr : static_cast<T*>(it->second);
     }
@@ -158,11 +165,13 @@ private:
     friend class SceneObject;
 
     void RegisterTree(SceneObject& object, Scene* scene);
+    class HookScope;
     void WakeTree(SceneObject& object);
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);
     void OnComponentAdded(Component& component);
     void OnActiveChanged(const std::vector<SceneObject*>& changed);
+    void ForEachLiveComponent(const std::function<void(Component&)>& call);
     void RunStartPass();
     void DispatchInput();
     void FlushDestroyed();
@@ -200,6 +209,7 @@ private:
     std::vector<std::shared_ptr<SceneLoadOperation>> mAsyncLoads;
 
     bool mInFrame = false;
+    int mHookDepth = 0; // lifecycle hooks running now (HookScope)
     bool mQuitRequested = false;
 };
 

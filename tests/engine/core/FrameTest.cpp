@@ -82,8 +82,9 @@ TEST_F(FrameTest, PhasesRunInTheContractOrder) {
     // 0.02 s frames: exactly one fixed step per frame.
     engine.RunFrame(0.02f);
     // Input goes to started components only, so the first frame's events reach nobody.
-    std::vector<std::string> expected = {"module.FrameBegin", "a.Start",  "a.FixedUpdate",   "module.FixedStep",
-                "a.Update",          "module.Tween", "a.LateUpdate", "module.Render"};
+    std::vector<std::string> expected = {"module.FrameBegin", "a.Start",      "a.FixedUpdate",
+                                         "module.FixedStep",  "a.Update",     "module.Tween",
+                                         "a.LateUpdate",      "module.Render"};
     EXPECT_EQ(gTrace, expected);
 
     gTrace.clear();
@@ -209,7 +210,8 @@ TEST_F(FrameTest, HooksInheritedFromAnIntermediateBaseStillRun) {
     engine.CreateObject("later")->AddComponent<Quiet>();
     engine.RunFrame(0.02f);
     EXPECT_EQ(std::count(gTrace.begin(), gTrace.end(), "base.Update"), 3);
-    EXPECT_EQ(std::count(gTrace.begin(), gTrace.end(), "base.Input"), 4) << "layout and repaint each frame once started";
+    EXPECT_EQ(std::count(gTrace.begin(), gTrace.end(), "base.Input"), 4)
+        << "layout and repaint each frame once started";
 }
 
 TEST_F(FrameTest, TheNewestLiveEngineIsCurrentWhateverOrderEnginesEndIn) {
@@ -223,4 +225,55 @@ TEST_F(FrameTest, TheNewestLiveEngineIsCurrentWhateverOrderEnginesEndIn) {
     EXPECT_EQ(Engine::TryCurrent(), second.get());
     second.reset();
     EXPECT_EQ(Engine::TryCurrent(), nullptr);
+}
+
+namespace {
+/// Destroys itself as soon as it wakes, like a second copy of a single receiver.
+class SelfDestroying : public ComponentOf<SelfDestroying> {
+public:
+    void Awake() override {
+        gTrace.push_back("self.Awake");
+        GetEngine().Destroy(this);
+    }
+    void OnEnable() override { gTrace.push_back("self.OnEnable"); }
+    void OnDestroy() override { gTrace.push_back("self.OnDestroy"); }
+};
+} // namespace
+
+TEST_F(FrameTest, AComponentDestroyedFromItsOwnAwakeOutsideAFrameGoesInTheNextFrame) {
+    Engine engine;
+    SceneObject* object = engine.CreateObject("receiver");
+    SelfDestroying* added = object->AddComponent<SelfDestroying>();
+    Handle<Component> handle(added);
+    EXPECT_TRUE(handle) << "AddComponent hands back a live component";
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"self.Awake", "self.OnEnable"}));
+    engine.RunFrame(0.02f);
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(object->GetComponent<SelfDestroying>(), nullptr);
+    EXPECT_EQ(gTrace.back(), "self.OnDestroy");
+    EXPECT_EQ(std::count(gTrace.begin(), gTrace.end(), "self.Update"), 0);
+}
+
+namespace {
+class LifeListener : public ComponentOf<LifeListener> {
+public:
+    std::string label = "life";
+    void OnApplicationPause(bool paused) override {
+        gTrace.push_back(label + (paused ? ".Pause" : ".Resume"));
+    }
+    void OnApplicationQuit() override { gTrace.push_back(label + ".Quit"); }
+};
+} // namespace
+
+TEST_F(FrameTest, ApplicationLifeReachesActiveEnabledComponentsOnly) {
+    Engine engine;
+    engine.CreateObject("on")->AddComponent<LifeListener>()->label = "on";
+    SceneObject* off = engine.CreateObject("off");
+    off->AddComponent<LifeListener>()->label = "off";
+    off->SetActive(false);
+    engine.CreateObject("disabled")->AddComponent<LifeListener>()->SetEnabled(false);
+    engine.NotifyApplicationPause(true);
+    engine.NotifyApplicationPause(false);
+    engine.NotifyApplicationQuit();
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"on.Pause", "on.Resume", "on.Quit"}));
 }
