@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/core/EngineService.h"
+#include "engine/sdk/Mediation.h"
+
+#include <memory>
+
+namespace engine {
+
+class Engine;
+
+/// The engine's advert mediation SDK: `engine.Service<MediationService>().Get()`. A LocalMediation with
+/// the knobs of the deployment settings unless another one was set (tests set a recording one).
+class MediationService : public EngineService {
+public:
+    explicit MediationService(Engine& engine) : mEngine(engine) {}
+
+    /// The SDK in use; the LocalMediation is made on first use.
+    Mediation& Get();
+    /// Replaces the SDK in use; references to the old one become invalid. A null SDK is refused (asserted
+    /// in debug builds, logged in release).
+    void Set(std::unique_ptr<Mediation> mediation);
+
+private:
+    Engine& mEngine;
+    std::unique_ptr<Mediation> mMediation;
+};
+
+} // namespace engine
