@@ -1,0 +1,256 @@
+#include "framework/share/WdApi.h"
+
+#include "engine/core/Engine.h"
+#include "engine/net/HttpClient.h"
+#include "framework/core/AlgorTool.h"
+#include "framework/core/PersistHelper.h"
+#include "framework/core/TLogger.h"
+#include "framework/core/TimeUtil.h"
+#include "framework/share/NetMgr.h"
+#include "framework/share/UrlEscape.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <random>
+#include <string_view>
+#include <utility>
+
+namespace Corvane::Share {
+
+namespace {
+
+constexpr std::string_view kNonceChars = "1234567890qwertyuioplkjhgfdsazxcvbn";
+// Seconds allowed for an impression report's single attempt.
+constexpr double kImpressionTimeout = 10.0;
+
+std::vector<engine::HttpFormField> ToForm(const std::vector<CompareData>& pFields) {
+    std::vector<engine::HttpFormField> form;
+    form.reserve(pFields.size());
+    for (const CompareData& field : pFields) {
+        form.push_back({field.key, field.value});
+    }
+    return form;
+}
+
+// A member read as text: strings as they are, numbers and other values as their JSON; "" when absent.
+std::string TextOf(const nlohmann::json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) {
+        return "";
+    }
+    return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
+} // namespace
+
+void WdApi::Init(const std::string& pUrl, const std::string& pAppkey, const std::string& pSecretKey) {
+    sUrl = pUrl;
+    sAppKey = pAppkey;
+    sSecretKey = pSecretKey;
+    const bool hasScheme = pUrl.starts_with("http://") || pUrl.starts_with("https://");
+    const std::string base = hasScheme ? pUrl : "https://" + pUrl;
+    kLogin = base + "/api/login";
+    kAd = base + "/api/ad_worth";
+    kConf = base + "/api/configuration";
+    ForgetFacts();
+}
+
+void WdApi::SetSources(Sources pSources) {
+    sSources = std::move(pSources);
+    ForgetFacts();
+}
+
+void WdApi::ForgetFacts() {
+    sBundleId.clear();
+    sTimeZone.clear();
+    sVersionCode = 0;
+    sAdvertisingId.clear();
+    sAttributionId.clear();
+}
+
+bool WdApi::IsReady(const char* pWhat) {
+    if (sUrl.empty()) {
+        TLogger::Error(std::string("WdApi: ") + pWhat + " before Init; nothing is sent");
+        return false;
+    }
+    return true;
+}
+
+std::string WdApi::Cached(std::string& pCache, const std::function<std::string()>& pSource) {
+    if (pCache.empty() && pSource) {
+        pCache = pSource();
+    }
+    return pCache;
+}
+
+std::string WdApi::VersionText() {
+    if (sVersionCode == 0 && sSources.versionCode) {
+        sVersionCode = sSources.versionCode();
+    }
+    return std::to_string(sVersionCode);
+}
+
+std::string WdApi::RandomNonce() {
+    thread_local std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<size_t> length(7, 14);
+    std::uniform_int_distribution<size_t> pick(0, kNonceChars.size() - 1);
+    std::string nonce(length(generator), ' ');
+    for (char& c : nonce) {
+        c = kNonceChars[pick(generator)];
+    }
+    return nonce;
+}
+
+std::string WdApi::Sign(const std::vector<CompareData>& pSorted) {
+    std::string text;
+    const auto append = [&text](const std::string& key, const std::string& value) {
+        if (!text.empty()) {
+            text += '&';
+        }
+        text += UrlEscape::Escape(key);
+        text += '=';
+        text += UrlEscape::Escape(value);
+    };
+    for (const CompareData& field : pSorted) {
+        append(field.key, field.value);
+    }
+    append("app_key", sAppKey);
+    text += sSecretKey;
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string signature = AlgorTool::Md5(text);
+    std::transform(signature.begin(), signature.end(), signature.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return signature;
+}
+
+std::vector<CompareData> WdApi::BuildForm(std::vector<CompareData> pOwn) {
+    const int32_t now = sSources.utcNow ? sSources.utcNow() : TimeUtil::GetUTCTimeStamp();
+    std::vector<CompareData> fields = {
+        {"bundle_id", Cached(sBundleId, sSources.bundleId)},
+        {"timestamp", std::to_string(now)},
+        {"nonce", sSources.nonce ? sSources.nonce() : RandomNonce()},
+    };
+    fields.insert(fields.end(), std::make_move_iterator(pOwn.begin()), std::make_move_iterator(pOwn.end()));
+    std::stable_sort(fields.begin(), fields.end(),
+                     [](const CompareData& a, const CompareData& b) { return a.key < b.key; });
+    const std::string signature = Sign(fields);
+    fields.push_back({"app_key", sAppKey});
+    fields.push_back({"signature", signature});
+    return fields;
+}
+
+void WdApi::Login() {
+    if (!IsReady("Login")) {
+        return;
+    }
+    const std::vector<CompareData> form = BuildForm({
+        {"af_id", Cached(sAttributionId, sSources.attributionId)},
+        {"idfa", Cached(sAdvertisingId, sSources.advertisingId)},
+        {"version", VersionText()},
+        {"timezone", Cached(sTimeZone, sSources.timeZone)},
+    });
+    NetMgr::GetText2(kLogin, ToForm(form),
+                     [](const std::string& pText) { TLogger::Debug("WdApi login answer: " + pText); });
+}
+
+void WdApi::GetConfig(NetObject::TextCallback pCallback) {
+    if (sConfCallback) {
+        TLogger::Debug("WdApi: a configuration request is pending; this one is ignored");
+        return;
+    }
+    if (!IsReady("GetConfig")) {
+        return;
+    }
+    // An empty callback still marks the request as pending.
+    sConfCallback = pCallback ? std::move(pCallback) : [](const std::string&) {};
+    const std::vector<CompareData> form = BuildForm({
+        {"af_id", Cached(sAttributionId, sSources.attributionId)},
+        {"key", "ad_unit"},
+    });
+    NetMgr::GetText2(kConf, ToForm(form), &WdApi::OnConfig);
+}
+
+void WdApi::OnConfig(const std::string& pText) {
+    const std::string adUnit = ReadConfig(pText);
+    NetObject::TextCallback callback = std::move(sConfCallback);
+    sConfCallback = nullptr;
+    if (callback) {
+        callback(adUnit);
+    }
+}
+
+std::string WdApi::ReadConfig(const std::string& pText) {
+    const nlohmann::json answer = nlohmann::json::parse(pText, nullptr, false);
+    if (answer.is_discarded() || !answer.is_object()) {
+        TLogger::Warning("WdApi: the configuration answer is not a JSON object; no configuration");
+        return "";
+    }
+    const std::string statusText = TextOf(answer, "status");
+    int status = 0;
+    const auto [end, error] =
+        std::from_chars(statusText.data(), statusText.data() + statusText.size(), status);
+    if (error != std::errc() || end != statusText.data() + statusText.size() || status != 1) {
+        TLogger::Warning("WdApi: the configuration answer has status \"" + statusText +
+                         "\"; no configuration");
+        return "";
+    }
+    auto data = answer.find("data");
+    if (data == answer.end() || !data->is_object() || !data->contains("ad_unit")) {
+        TLogger::Warning("WdApi: the configuration answer has no data.ad_unit; no configuration");
+        return "";
+    }
+    const std::string adUnit = TextOf(*data, "ad_unit");
+    const nlohmann::json units = nlohmann::json::parse(adUnit, nullptr, false);
+    if (!units.is_discarded() && units.is_object() && TextOf(units, "reward").size() >= 6 &&
+        TextOf(units, "inter").size() >= 6) {
+        PersistHelper::SetString(kAdKeySetting, adUnit);
+    } else {
+        TLogger::Warning("WdApi: the advert units are incomplete; they are not stored");
+    }
+    return adUnit;
+}
+
+void WdApi::SendImpression(int pType) {
+    if (!IsReady("SendImpression")) {
+        return;
+    }
+    engine::Engine* engine = engine::Engine::TryCurrent();
+    if (engine == nullptr) {
+        TLogger::Error("WdApi: no engine runs; the impression is not reported");
+        return;
+    }
+    const auto now = static_cast<float>(engine->GetClock().GameTime());
+    if (pType == lastType && now - lastTime < kImpressionGap) {
+        return;
+    }
+    lastTime = now;
+    lastType = pType;
+    const bool ironSource = sSources.isIronSource && sSources.isIronSource();
+    const std::vector<CompareData> form = BuildForm({
+        {"af_id", Cached(sAttributionId, sSources.attributionId)},
+        {"impression_data", sSources.impressionJson ? sSources.impressionJson() : ""},
+        {"mediation", ironSource ? "ironsource" : "mopub"},
+        {"type", std::to_string(pType)},
+    });
+    engine::HttpRequest request =
+        engine::HttpRequest::PostForm(kAd, ToForm(form), [pType](const engine::HttpResponse& response) {
+            if (!response.Ok()) {
+                TLogger::Warning("WdApi: impression report of type " + std::to_string(pType) + " failed (" +
+                                 (response.error != engine::HttpError::None
+                                      ? std::string(engine::HttpErrorName(response.error))
+                                      : "HTTP " + std::to_string(response.status)) +
+                                 ")");
+            }
+        });
+    request.timeoutSeconds = kImpressionTimeout;
+    engine->Service<engine::HttpClient>().Send(std::move(request));
+    if (sSources.clearImpressionJson) {
+        sSources.clearImpressionJson();
+    }
+}
+
+} // namespace Corvane::Share
