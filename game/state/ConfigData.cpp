@@ -9,7 +9,6 @@
 #include "game/state/GameData.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <optional>
@@ -37,28 +36,6 @@ std::string ReadText(const DownData* table, int id, const std::string& column) {
 
 int ReadCount(const DownData* table, const std::string& column) {
     return table != nullptr ? table->GetCountByName(column, table->DataRowCount()) : 0;
-}
-
-std::vector<std::string_view> SplitAtSlash(std::string_view text) {
-    std::vector<std::string_view> items;
-    while (true) {
-        const size_t slash = text.find('/');
-        items.push_back(text.substr(0, slash));
-        if (slash == std::string_view::npos) {
-            return items;
-        }
-        text.remove_prefix(slash + 1);
-    }
-}
-
-std::optional<int> ParseInt(std::string_view text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 // The "config" table when it holds at least one row, else nullptr with a warning.
@@ -150,7 +127,7 @@ void ConfigData::LoadingResourceConfig() {
     }
 
     const std::string platformSource = ReadText(table, 0, "platformSource");
-    for (std::string_view item : SplitAtSlash(platformSource)) {
+    for (std::string_view item : DownData::SplitAtSlash(platformSource)) {
         if (item == "all") {
             GameData::platformSwitch = 3;
         } else if (item == "none") {
@@ -173,8 +150,8 @@ void ConfigData::LoadingResourceConfig() {
     for (int id = 0; id < scripted; ++id) {
         const std::string cell = ReadText(table, id, "slotResult");
         std::vector<int> hand;
-        for (std::string_view item : SplitAtSlash(cell)) {
-            if (std::optional<int> code = ParseInt(item)) {
+        for (std::string_view item : DownData::SplitAtSlash(cell)) {
+            if (std::optional<int> code = DownData::ParseInt(item)) {
                 hand.push_back(*code);
             } else {
                 hand.clear();

@@ -248,18 +248,38 @@ std::string DownData::GetDataByIdAndName(int nId, const std::string& strName) co
     return {};
 }
 
-int DownData::GetIntByIdAndName(int nId, const std::string& strName, int fallback) const {
-    const std::string cell = GetDataByIdAndName(nId, strName);
+std::optional<int> DownData::ParseInt(std::string_view cell) {
     int value = 0;
     const char* end = cell.data() + cell.size();
     auto [stop, error] = std::from_chars(cell.data(), end, value);
     if (cell.empty() || error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::vector<std::string_view> DownData::SplitAtSlash(std::string_view cell) {
+    std::vector<std::string_view> items;
+    while (true) {
+        const size_t slash = cell.find('/');
+        items.push_back(cell.substr(0, slash));
+        if (slash == std::string_view::npos) {
+            return items;
+        }
+        cell.remove_prefix(slash + 1);
+    }
+}
+
+int DownData::GetIntByIdAndName(int nId, const std::string& strName, int fallback) const {
+    const std::string cell = GetDataByIdAndName(nId, strName);
+    const std::optional<int> value = ParseInt(cell);
+    if (!value) {
         engine::Log::Warning("table \"" + dataName + "\" row " + std::to_string(nId) + " column \"" +
                              strName + "\": \"" + cell + "\" is not an integer; using " +
                              std::to_string(fallback));
         return fallback;
     }
-    return value;
+    return *value;
 }
 
 int DownData::GetCountByName(const std::string& countColumn, int limit) const {

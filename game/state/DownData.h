@@ -55,6 +55,10 @@ public:
     int DataRowCount() const { return Array.empty() ? 0 : static_cast<int>(Array.size()) - 1; }
     /// Number of cells of the header.
     int ColumnCount() const { return Array.empty() ? 0 : static_cast<int>(Array.front().size()); }
+    /// A cell's text read as a decimal integer with nothing else in it; nullopt when it is not one.
+    static std::optional<int> ParseInt(std::string_view cell);
+    /// The items of a cell that holds a list, separated by '/' (one item, possibly empty, when none).
+    static std::vector<std::string_view> SplitAtSlash(std::string_view cell);
     /// Whether the header names a column strName.
     bool HasColumn(const std::string& strName) const;
 

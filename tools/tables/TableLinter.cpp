@@ -1,6 +1,5 @@
 #include "tools/tables/TableLinter.h"
 
-#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <string_view>
@@ -27,28 +26,6 @@ bool HasRow(const DownData& table, int row) {
         }
     }
     return false;
-}
-
-std::optional<int> ParseInt(std::string_view text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::vector<std::string_view> SplitAtSlash(std::string_view text) {
-    std::vector<std::string_view> items;
-    while (true) {
-        const size_t slash = text.find('/');
-        items.push_back(text.substr(0, slash));
-        if (slash == std::string_view::npos) {
-            return items;
-        }
-        text.remove_prefix(slash + 1);
-    }
 }
 
 } // namespace
@@ -114,7 +91,7 @@ std::optional<int> TableLinter::Int(const DownData& table, int row, const std::s
     if (!cell) {
         return std::nullopt;
     }
-    const std::optional<int> value = ParseInt(*cell);
+    const std::optional<int> value = DownData::ParseInt(*cell);
     if (!value) {
         Fault(table, row, column, "\"" + *cell + "\" is not an integer");
         return std::nullopt;
@@ -252,10 +229,10 @@ void TableLinter::LintConfig(const DownData& table) {
         if (!cell) {
             continue;
         }
-        const std::vector<std::string_view> items = SplitAtSlash(*cell);
+        const std::vector<std::string_view> items = DownData::SplitAtSlash(*cell);
         bool valid = items.size() == kHandCodes;
         for (std::string_view item : items) {
-            const std::optional<int> code = ParseInt(item);
+            const std::optional<int> code = DownData::ParseInt(item);
             valid = valid && code && *code >= 1 && *code <= kHighestSymbolCode;
         }
         if (!valid) {
@@ -270,7 +247,7 @@ void TableLinter::LintConfig(const DownData& table) {
         }
     }
     if (const std::optional<std::string> source = Text(table, 0, "platformSource")) {
-        for (std::string_view item : SplitAtSlash(*source)) {
+        for (std::string_view item : DownData::SplitAtSlash(*source)) {
             if (item != "all" && item != "none" && item != "non_organic" && item != "User_invite" &&
                 item != "organic") {
                 Fault(table, 0, "platformSource",
