@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/EventSystem.h"
+#include "game/state/GameConstData.h"
 
 #include <atomic>
 #include <chrono>
@@ -102,6 +103,8 @@ int main(int argc, char** argv) {
     if (!engine::Log::OpenFile(cl.dataDir + "/velmoor.log")) {
         engine::Log::Warning("cannot write the log file in " + cl.dataDir);
     }
+    // The game's addresses and ids are deployment values.
+    GameConstData::ApplySettings(settings);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
