@@ -102,28 +102,28 @@ PhysicsWorld::~PhysicsWorld() {
 
 // ---- Adding and removing objects ------------------------------------------------------------------------
 
-void PhysicsWorld::Bind(btCollisionObject& object, const Binding& binding, int serial) {
+PhysicsWorld::Binding& PhysicsWorld::Bind(btCollisionObject& object, Transform& transform,
+                                          const Vector3& offset, Motion motion, int& serial) {
+    if (serial == 0) {
+        serial = ++mNextSerial;
+    }
     object.setUserIndex(static_cast<int>(mBindings.size()));
     object.setUserIndex2(serial);
-    mBindings.push_back(binding);
+    Binding& binding = mBindings.emplace_back();
+    binding.object = &object;
+    binding.transform = &transform;
+    binding.stamp = transform.ChangeStamp();
+    binding.scale = transform.LossyScale();
+    binding.offset = offset;
+    binding.motion = motion;
+    return binding;
 }
 
 int PhysicsWorld::AddBody(RigidBody& owner, btRigidBody& body, const Vector3& offset, Collider* primary,
                           int serial) {
-    if (serial == 0) {
-        serial = ++mNextSerial;
-    }
-    Transform& transform = owner.GetTransform();
-    Binding binding;
-    binding.object = &body;
-    binding.transform = &transform;
-    binding.body = &owner;
-    binding.stamp = transform.ChangeStamp();
-    binding.scale = transform.LossyScale();
-    binding.offset = offset;
-    binding.motion = body.isKinematicObject() ? Motion::Kinematic : Motion::Dynamic;
+    const Motion motion = body.isKinematicObject() ? Motion::Kinematic : Motion::Dynamic;
+    Bind(body, owner.GetTransform(), offset, motion, serial).body = &owner;
     body.setUserPointer(primary);
-    Bind(body, binding, serial);
     if (primary == nullptr) {
         // A body without a solid collider only moves; it pairs with nothing.
         mWorld->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, 0);
@@ -134,20 +134,8 @@ int PhysicsWorld::AddBody(RigidBody& owner, btRigidBody& body, const Vector3& of
 }
 
 int PhysicsWorld::AddStatic(Collider& owner, btCollisionObject& object, const Vector3& offset, int serial) {
-    if (serial == 0) {
-        serial = ++mNextSerial;
-    }
-    Transform& transform = owner.GetTransform();
-    Binding binding;
-    binding.object = &object;
-    binding.transform = &transform;
-    binding.collider = &owner;
-    binding.stamp = transform.ChangeStamp();
-    binding.scale = transform.LossyScale();
-    binding.offset = offset;
-    binding.motion = Motion::Static;
+    Bind(object, owner.GetTransform(), offset, Motion::Static, serial).collider = &owner;
     object.setUserPointer(&owner);
-    Bind(object, binding, serial);
     if (auto* ghost = btGhostObject::upcast(&object)) {
         ghost->setUserIndex3(static_cast<int>(mTriggers.size()));
         mTriggers.push_back(ghost);

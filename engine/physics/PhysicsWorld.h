@@ -100,7 +100,9 @@ private:
     /// Wakes the sleeping dynamic bodies whose bounds touch solid `object`'s: a support that moves, appears
     /// or leaves touches nothing that sleeps, so Bullet alone would leave them hanging in the air.
     void WakeBodiesTouching(const btCollisionObject& object);
-    void Bind(btCollisionObject& object, const Binding& binding, int serial);
+    /// Enters the object in mBindings and its user indices; a serial of 0 is replaced by a new one.
+    Binding& Bind(btCollisionObject& object, Transform& transform, const Vector3& offset, Motion motion,
+                  int& serial);
     void ApplyMove(Binding& binding, uint64_t stamp);
     void PushMovedTransforms();
     void RunRebuilds();
