@@ -6,6 +6,7 @@
 #include "game/state/DownData.h"
 #include "game/state/GameConstData.h"
 #include "game/state/GameData.h"
+#include "tests/game/state/GameStateGuard.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -33,25 +34,15 @@ const char* const kConfigTable = "id,slotReward,wheelReward,dollarCountId,dollar
 
 class ConfigDataTest : public ::testing::Test {
 protected:
+    GameStateGuard mSaved;
+
     void SetUp() override {
-        mSavedWheel = GameConstData::wheelDollarConstDictionary;
-        mSavedPrizes = GameData::slotsDollarAward;
-        mSavedUrl = GameData::PlatformSwitchUrl;
-        mSavedSwitch = GameData::platformSwitch;
-        mSavedNoThanks = GameData::noThanksTime;
         GameData::PlatformSwitchUrl = "http://deploy.test/index.html?a=";
         GameData::platformSwitch = 0;
         mTable.dataName = "config";
         mTable.Parse(kConfigTable);
         mConfig.SetConfigTable(&mTable);
         engine::Random::Global().Seed(3);
-    }
-    void TearDown() override {
-        GameConstData::wheelDollarConstDictionary = mSavedWheel;
-        GameData::slotsDollarAward = mSavedPrizes;
-        GameData::PlatformSwitchUrl = mSavedUrl;
-        GameData::platformSwitch = mSavedSwitch;
-        GameData::noThanksTime = mSavedNoThanks;
     }
 
     // Replaces one cell of the table (row id, column name) and reloads it.
@@ -69,11 +60,6 @@ protected:
     DownData mTable;
     ConfigData mConfig;
     testsupport::LogCapture mLog;
-    std::vector<int> mSavedWheel;
-    std::vector<int> mSavedPrizes;
-    std::string mSavedUrl;
-    int mSavedSwitch = 0;
-    int mSavedNoThanks = 0;
 };
 
 TEST_F(ConfigDataTest, LoadingResourceConfigFillsTheListsAndTheGameState) {
@@ -130,7 +116,7 @@ TEST_F(ConfigDataTest, BadCellsAreLoggedAndTakeTheirFallbacks) {
 
     EXPECT_EQ(GameData::slotsDollarAward, (std::vector<int>{500, 0}));
     EXPECT_EQ(mConfig.dollarCountList, (std::vector<int>{1000, -1})) << "an unreadable bound is never chosen";
-    EXPECT_EQ(GameConstData::wheelDollarConstDictionary[2], mSavedWheel[2]) << "the built-in level stays";
+    EXPECT_EQ(GameConstData::wheelDollarConstDictionary[2], mSaved.wheel[2]) << "the built-in level stays";
     EXPECT_EQ(mConfig.closeCount.size(), 6u) << "the count is cut to the table's rows";
     EXPECT_EQ(mConfig.slotResult, (std::vector<std::vector<int>>{{2, 2, 2}})) << "scripted spins end early";
     EXPECT_EQ(GameData::PlatformSwitchUrl, "http://deploy.test/index.html?a=");
@@ -151,7 +137,7 @@ TEST_F(ConfigDataTest, WithoutATableTheFixedListsStillHaveTheirEntries) {
     empty.LoadingResourceConfig();
     empty.RedeemData();
     EXPECT_EQ(GameData::slotsDollarAward, (std::vector<int>{0, 0}));
-    EXPECT_EQ(GameConstData::wheelDollarConstDictionary, mSavedWheel);
+    EXPECT_EQ(GameConstData::wheelDollarConstDictionary, mSaved.wheel);
     EXPECT_EQ(empty.zodiacMaterials.size(), 12u);
     EXPECT_EQ(empty.redeemCount, (std::vector<int>{0, 0, 0}));
     EXPECT_TRUE(empty.dollarCountList.empty());

@@ -8,6 +8,7 @@
 #include "game/state/SingleData.h"
 #include "game/state/WheelData.h"
 #include "game/state/ZodiacData.h"
+#include "tests/game/state/GameStateGuard.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +26,9 @@ constexpr int kDollarCeiling = 17500;
 
 class ShippedTablesTest : public ::testing::Test {
 protected:
+    GameStateGuard mSaved;
+
     void SetUp() override {
-        mSavedWheel = GameConstData::wheelDollarConstDictionary;
-        mSavedPrizes = GameData::slotsDollarAward;
-        mSavedUrl = GameData::PlatformSwitchUrl;
-        mSavedSwitch = GameData::platformSwitch;
-        mSavedDollars = GameData::DollarAmount;
-        mSavedCollect = GameData::zodiacCollectDictionary;
-        mSavedAward = GameData::zodiacCollectAwardDictionary;
         GameData::DollarAmount = 0;
 
         const engine::Resources resources(VELMOOR_SOURCE_ASSETS);
@@ -49,16 +45,6 @@ protected:
         mWheel.SetWheelTable(&mWheelTable);
         mZodiac.SetZodiacTable(&mZodiacTable);
         engine::Random::Global().Seed(11);
-    }
-    void TearDown() override {
-        GameConstData::wheelDollarConstDictionary = mSavedWheel;
-        GameData::slotsDollarAward = mSavedPrizes;
-        GameData::PlatformSwitchUrl = mSavedUrl;
-        GameData::platformSwitch = mSavedSwitch;
-        GameData::DollarAmount = mSavedDollars;
-        GameData::noDollarAwardCount = 0;
-        GameData::zodiacCollectDictionary = mSavedCollect;
-        GameData::zodiacCollectAwardDictionary = mSavedAward;
     }
 
     int ReachableZodiacPoints() {
@@ -79,13 +65,6 @@ protected:
     ZodiacData mZodiac;
 
 private:
-    std::vector<int> mSavedWheel;
-    std::vector<int> mSavedPrizes;
-    std::string mSavedUrl;
-    int mSavedSwitch = 0;
-    int mSavedDollars = 0;
-    std::map<std::string, int> mSavedCollect;
-    std::map<std::string, int> mSavedAward;
 };
 
 TEST_F(ShippedTablesTest, EveryReaderOfTheGameFindsWhatItNeeds) {
