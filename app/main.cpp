@@ -3,7 +3,7 @@
 
 #include "engine/core/DeploymentSettings.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/EventSystem.h"
 #include "game/state/GameConstData.h"

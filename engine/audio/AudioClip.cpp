@@ -1,6 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <optional>
 

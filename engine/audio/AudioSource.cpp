@@ -3,7 +3,7 @@
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/math/Mathf.h"
 
 namespace engine {

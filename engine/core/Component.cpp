@@ -1,7 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

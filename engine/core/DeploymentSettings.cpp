@@ -1,6 +1,6 @@
 #include "engine/core/DeploymentSettings.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,7 +3,7 @@
 #include "engine/core/BuiltinTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/EngineModule.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneLoadOperation.h"
 #include "engine/core/SceneLoader.h"

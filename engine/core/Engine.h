@@ -4,7 +4,7 @@
 #include "engine/core/EngineModule.h"
 #include "engine/core/EngineService.h"
 #include "engine/core/InputEvent.h"
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 

@@ -1,9 +1,9 @@
 #include "engine/device/DesktopDevice.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/core/Uuid.h"
+#include "engine/base/Uuid.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 #include "engine/device/DeviceServices.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/device/DesktopDevice.h"
 
 #include <cassert>

@@ -1,6 +1,6 @@
 #include "engine/net/HttpClient.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <algorithm>
 #include <cassert>

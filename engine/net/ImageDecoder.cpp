@@ -1,6 +1,6 @@
 #include "engine/net/ImageDecoder.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <png.h>
 

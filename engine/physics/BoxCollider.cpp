@@ -1,6 +1,6 @@
 #include "engine/physics/BoxCollider.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/ShapeScale.h"
 

@@ -1,6 +1,6 @@
 #include "engine/physics/CylinderCollider.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/physics/ShapeScale.h"
 
 #include <btBulletCollisionCommon.h>

@@ -1,7 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/core/Component.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"

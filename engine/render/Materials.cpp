@@ -2,7 +2,7 @@
 
 #include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Resources.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "engine/sdk/AnalyticsStandIn.h"
 
 #include "engine/core/DeploymentSettings.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "engine/sdk/Attribution.h"
 #include "engine/sdk/AttributionReceiver.h"
 #include "engine/sdk/SdkStandIn.h"

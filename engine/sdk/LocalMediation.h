@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/EngineModule.h"
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/sdk/Mediation.h"
 
 #include <cstdint>

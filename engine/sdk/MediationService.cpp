@@ -1,7 +1,7 @@
 #include "engine/sdk/MediationService.h"
 
 #include "engine/core/DeploymentSettings.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/sdk/LocalMediation.h"
 
 #include <cassert>

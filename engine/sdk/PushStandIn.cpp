@@ -2,8 +2,8 @@
 
 #include "engine/core/DeploymentSettings.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Uuid.h"
+#include "engine/base/Log.h"
+#include "engine/base/Uuid.h"
 
 #include <nlohmann/json.hpp>
 

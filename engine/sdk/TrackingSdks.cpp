@@ -1,6 +1,6 @@
 #include "engine/sdk/TrackingSdks.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/sdk/AnalyticsStandIn.h"
 #include "engine/sdk/AttributionStandIn.h"
 #include "engine/sdk/CrashReportsStandIn.h"

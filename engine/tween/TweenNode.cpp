@@ -1,6 +1,6 @@
 #include "engine/tween/TweenNode.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>

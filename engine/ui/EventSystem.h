@@ -2,7 +2,7 @@
 
 #include "engine/core/EngineModule.h"
 #include "engine/core/EngineService.h"
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "engine/math/Vector2.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "framework/core/NumberChoose.h"
 
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 
 namespace Corvane {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "framework/core/ActionDo.h"
 #include "framework/sdk/AdErrorCode.h"
 #include "framework/sdk/AdLifeState.h"

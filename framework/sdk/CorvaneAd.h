@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Handle.h"
+#include "engine/base/Handle.h"
 #include "framework/sdk/AdImpressionData.h"
 #include "framework/sdk/AdInst.h"
 #include "framework/sdk/AdRuntime.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/DeploymentSettings.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/device/DeviceServices.h"
 #include "framework/core/PersistHelper.h"
 #include "framework/sdk/AdRuntime.h"

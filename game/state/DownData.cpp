@@ -1,7 +1,7 @@
 #include "game/state/DownData.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/net/HttpClient.h"
 #include "framework/core/SaverStream.h"

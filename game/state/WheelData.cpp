@@ -1,6 +1,6 @@
 #include "game/state/WheelData.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "game/state/DownData.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "game/state/ZodiacData.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "game/state/DownData.h"
 #include "game/state/GameConstData.h"
 #include "game/state/GameData.h"

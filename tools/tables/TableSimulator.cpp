@@ -1,6 +1,6 @@
 #include "tools/tables/TableSimulator.h"
 
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "game/state/ConfigData.h"
 #include "game/state/GameConstData.h"
 #include "game/state/GameData.h"

@@ -10,7 +10,7 @@
 #include "tools/tables/TableSimulator.h"
 #include "tools/tables/TablesCommandLine.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <iostream>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "tests/engine/audio/TestWav.h"
 #include "tests/support/TempDir.h"
 

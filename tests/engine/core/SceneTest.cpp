@@ -1,6 +1,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/SceneLoadOperation.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/TypeRegistry.h"

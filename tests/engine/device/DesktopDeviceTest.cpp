@@ -1,6 +1,6 @@
 #include "engine/device/DesktopDevice.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/device/DeviceServices.h"
 #include "engine/device/RecordingDevice.h"

@@ -1,6 +1,6 @@
 #include "engine/net/HttpClient.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "tests/engine/net/TestPng.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/sdk/CrashReportsStandIn.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 

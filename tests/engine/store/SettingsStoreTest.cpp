@@ -1,6 +1,6 @@
 #include "engine/store/SettingsStore.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "framework/core/ListDictionary.h"
 #include "framework/core/NumberChoose.h"
 
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 
 #include <gtest/gtest.h>
 

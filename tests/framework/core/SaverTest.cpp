@@ -4,7 +4,7 @@
 
 #include "engine/core/DeploymentSettings.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Resources.h"
 #include "framework/core/EventCenter.h"
 #include "framework/core/EventId.h"

@@ -1,7 +1,7 @@
 #include "framework/core/TransUtil.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "framework/sdk/TLBugly.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "tests/framework/sdk/WrapperRig.h"
 #include "tests/support/LogCapture.h"
 

@@ -1,5 +1,5 @@
 // The configuration tables shipped with the game (assets/data), read by the game's own readers.
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/core/Resources.h"
 #include "game/state/ConfigData.h"
 #include "game/state/DownData.h"

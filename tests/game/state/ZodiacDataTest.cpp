@@ -1,6 +1,6 @@
 #include "game/state/ZodiacData.h"
 
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "game/state/DownData.h"
 #include "game/state/GameConstData.h"
 #include "game/state/GameData.h"

@@ -1,6 +1,6 @@
-#include "engine/core/Uuid.h"
+#include "engine/base/Uuid.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <openssl/rand.h>
 
