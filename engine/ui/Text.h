@@ -24,11 +24,14 @@ enum class TextAnchor {
 /// The anchor as fractions of a rectangle: x 0 left to 1 right, y 0 bottom to 1 top.
 Vector2 TextAnchorFraction(TextAnchor anchor);
 
-/// A text drawn in the rectangle. With rich text on, <size=N>...</size>, <color=#RRGGBB>...</color>
-/// (also #RRGGBBAA or a colour name), <b> and <i> change the look of the runs they enclose; other text
-/// that looks like a tag is shown as written.
+/// A text drawn in the rectangle in the shipped font (kFont). With rich text on, the tags of FontMarkup
+/// (<size=N>, <color=...>, <b>, <i>) change the look of the runs they enclose; other text that looks like
+/// a tag is shown as written.
 class Text : public ComponentOf<Text, Graphic> {
 public:
+    /// The font every text is measured and drawn in.
+    static constexpr std::string_view kFont = "fonts/DejaVuSans";
+
     Text() { mColor = Color(0.196f, 0.196f, 0.196f, 1.0f); }
 
     /// The content as written, tags included (UTF-8).
@@ -44,15 +47,17 @@ public:
     bool RichText() const { return mRichText; }
     void SetRichText(bool value) { mRichText = value; }
 
-    /// The width the plain text needs on one line per line break, in reference pixels. Until a font
-    /// renderer measures glyphs this is a fixed estimate: half the font size per narrow character, the
-    /// whole font size per wide (CJK, full-width) one, so layouts are reproducible headless.
+    /// The width the text needs on one line per line break, in reference pixels, measured in kFont (each
+    /// size run at its size). When the font cannot be loaded this is an estimate instead: half the size
+    /// per narrow character, the whole size per wide (CJK, full-width) one.
     float PreferredWidth() const;
 
     /// `text` without the rich-text tags described above.
     static std::string StripRichText(std::string_view text);
 
 private:
+    float EstimatedWidth() const;
+
     std::string mText;
     int mFontSize = 14;
     TextAnchor mAlignment = TextAnchor::UpperLeft;

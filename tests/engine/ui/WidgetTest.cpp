@@ -1,3 +1,4 @@
+#include "engine/render/Fonts.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/InputField.h"
@@ -41,8 +42,8 @@ TEST_F(WidgetTest, LayoutGroupSizesItsContentFromItsChildren) {
     EXPECT_FLOAT_EQ(aRect.y, 620) << "centred in the 80-high strip";
     EXPECT_FLOAT_EQ(RectTransform::Of(*strip->FindChild("b")).WorldRect().x, 175);
 
-    // Items whose width comes from their text, as marquee items do: 4 narrow characters at 20 px and
-    // two wide ones at 20 px.
+    // Items whose width comes from their text, as marquee items do: the label as the font measures it
+    // without its tags, and two CJK characters of one em each at 20 px.
     row->SetChildControlWidth(true);
     MakeRect(strip, "label", {0, 0}, {0, 40})->AddComponent<Text>()->SetText("<color=#FF0000>ab</color>cd");
     Text* wide = MakeRect(strip, "wide", {0, 0}, {0, 40})->AddComponent<Text>();
@@ -50,7 +51,9 @@ TEST_F(WidgetTest, LayoutGroupSizesItsContentFromItsChildren) {
     wide->SetFontSize(20);
     strip->FindChild("label")->GetComponent<Text>()->SetFontSize(20);
     mEngine.RunFrame(kFrame);
-    EXPECT_FLOAT_EQ(RectTransform::Of(*strip).Size().x, 10 + 100 + 5 + 50 + 5 + 40 + 5 + 40 + 20);
+    const float label = mEngine.Service<Fonts>().Load(Text::kFont)->Measure("abcd", 20, false).x;
+    EXPECT_GT(label, 40.0f);
+    EXPECT_FLOAT_EQ(RectTransform::Of(*strip).Size().x, 10 + 100 + 5 + 50 + 5 + label + 5 + 40 + 20);
 }
 
 TEST_F(WidgetTest, ScrollViewDragMovesContentWithinBoundsAndReportsPosition) {

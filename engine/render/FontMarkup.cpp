@@ -1,0 +1,191 @@
+#include "engine/render/FontMarkup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace engine {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool IsNumber(std::string_view s) {
+    if (s.empty()) {
+        return false;
+    }
+    bool digit = false;
+    bool dot = false;
+    for (char c : s) {
+        if (std::isdigit(static_cast<unsigned char>(c)) != 0) {
+            digit = true;
+        } else if (c == '.' && !dot) {
+            dot = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
+bool IsColorValue(std::string_view s) {
+    if (s.empty()) {
+        return false;
+    }
+    if (s.front() == '#') {
+        const std::string_view hex = s.substr(1);
+        return (hex.size() == 6 || hex.size() == 8) && std::all_of(hex.begin(), hex.end(), [](char c) {
+                   return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+               });
+    }
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+}
+
+bool IsRichTag(std::string_view tag) {
+    if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag == "/size" || tag == "/color") {
+        return true;
+    }
+    if (tag.starts_with("size=")) {
+        return IsNumber(tag.substr(5));
+    }
+    if (tag.starts_with("color=")) {
+        return IsColorValue(tag.substr(6));
+    }
+    return false;
+}
+
+/// The length of the rich tag starting at `i` ('<' to '>'), or 0 when no tag starts there.
+size_t TagLength(std::string_view text, size_t i) {
+    if (text[i] != '<') {
+        return 0;
+    }
+    const size_t close = text.find('>', i + 1);
+    if (close == std::string_view::npos || !IsRichTag(text.substr(i + 1, close - i - 1))) {
+        return 0;
+    }
+    return close - i + 1;
+}
+
+/// The style the open tags give, innermost last.
+struct Style {
+    std::vector<float> sizes;
+    std::vector<std::string> colors;
+    int bold = 0;
+    int italic = 0;
+
+    void Apply(std::string_view tag) {
+        if (tag == "b") {
+            ++bold;
+        } else if (tag == "/b") {
+            bold = std::max(bold - 1, 0);
+        } else if (tag == "i") {
+            ++italic;
+        } else if (tag == "/i") {
+            italic = std::max(italic - 1, 0);
+        } else if (tag == "/size") {
+            if (sizes.size() > 1) {
+                sizes.pop_back();
+            }
+        } else if (tag == "/color") {
+            if (!colors.empty()) {
+                colors.pop_back();
+            }
+        } else if (tag.starts_with("size=")) {
+            const std::string_view value = tag.substr(5);
+            float size = 0.0f;
+            std::from_chars(value.data(), value.data() + value.size(), size);
+            sizes.push_back(size);
+        } else if (tag.starts_with("color=")) {
+            colors.emplace_back(tag.substr(6));
+        }
+    }
+};
+
+} // namespace
+
+char32_t FontMarkup::NextCodePoint(std::string_view text, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    const size_t length = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xE  ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 0;
+    if (length == 0 || i + length > text.size()) {
+        ++i;
+        return kReplacement;
+    }
+    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return kReplacement;
+        }
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kShortest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return kReplacement;
+    }
+    i += length;
+    return cp;
+}
+
+std::vector<FontRun> FontMarkup::Parse(std::string_view text, float size, bool richText) {
+    Style style;
+    style.sizes.push_back(size);
+    std::vector<FontRun> runs;
+    FontRun run;
+    const auto styled = [&] {
+        FontRun next;
+        next.size = style.sizes.back();
+        next.bold = style.bold > 0;
+        next.italic = style.italic > 0;
+        next.color = style.colors.empty() ? std::string() : style.colors.back();
+        return next;
+    };
+    const auto flush = [&](bool endsLine) {
+        if (!run.text.empty() || endsLine) {
+            run.endsLine = endsLine;
+            runs.push_back(std::move(run));
+        }
+    };
+    run = styled();
+    size_t i = 0;
+    while (i < text.size()) {
+        if (const size_t tag = richText ? TagLength(text, i) : 0; tag > 0) {
+            flush(false);
+            style.Apply(text.substr(i + 1, tag - 2));
+            run = styled();
+            i += tag;
+            continue;
+        }
+        const char32_t cp = NextCodePoint(text, i);
+        if (cp == U'\n') {
+            flush(true);
+            run = styled();
+        } else {
+            run.text += cp;
+        }
+    }
+    flush(false);
+    return runs;
+}
+
+std::string FontMarkup::Strip(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (const size_t tag = TagLength(text, i); tag > 0) {
+            i += tag;
+            continue;
+        }
+        out += text[i];
+        ++i;
+    }
+    return out;
+}
+
+} // namespace engine
