@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/ScriptDriver.h"
 
+#include "engine/all/EngineTypes.h"
 #include "engine/core/DeploymentSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/base/Log.h"
@@ -115,7 +116,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
-        engine::Engine engine(engine::EngineOptions{cl.dataDir, assets, cl.seed});
+        engine::Engine engine(engine::EngineOptions{cl.dataDir, assets, cl.seed, {engine::RegisterEngineTypes}});
         if (!engine.LoadScene("Loading")) {
             return 1;
         }

@@ -1,6 +1,5 @@
 #include "engine/core/Engine.h"
 
-#include "engine/core/BuiltinTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/EngineModule.h"
 #include "engine/base/Log.h"
@@ -40,7 +39,9 @@ Engine::Engine(EngineOptions options)
     mResources = std::make_unique<Resources>(mOptions.assetsRoot);
     mTypes = std::make_unique<TypeRegistry>();
     mLoader = std::make_unique<SceneLoader>(*mResources, *mTypes);
-    RegisterBuiltinTypes(*mTypes);
+    for (TypeRegistration registerTypes : mOptions.types) {
+        registerTypes(*mTypes);
+    }
 
     if (!mOptions.dataDir.empty()) {
         std::error_code ec;

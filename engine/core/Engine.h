@@ -28,6 +28,9 @@ class SceneLoader;
 class SettingsStore;
 class TypeRegistry;
 
+/// Registers one module's component types (RegisterPhysicsTypes, RegisterUiTypes, ...) with a registry.
+using TypeRegistration = void (*)(TypeRegistry& registry);
+
 /// How an engine is set up.
 struct EngineOptions {
     /// Persistent data directory (settings store, logs, saved files). Empty: the store lives in memory.
@@ -36,6 +39,9 @@ struct EngineOptions {
     std::string assetsRoot;
     /// Seed of the engine's random generator (and of Random::Global()).
     uint64_t seed = 1;
+    /// The engine types scene files may name, registered in this order before anything loads. Core knows
+    /// no module above it, so the program picks the set (RegisterEngineTypes for all of them).
+    std::vector<TypeRegistration> types = {};
 };
 
 /// The headless core of the engine: scenes, the frame, time, routines, input stream and the services

@@ -1,6 +1,7 @@
 #include "engine/net/HttpClient.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/PngDecoder.h"
 
 #include <algorithm>
 #include <cassert>
@@ -383,7 +384,7 @@ HttpRequestId HttpClient::DownloadImage(std::string url, ImageCallback callback)
         HttpRequest::Get(std::move(url), [callback = std::move(callback)](const HttpResponse& response) {
             std::optional<RgbaImage> image;
             if (response.Ok()) {
-                image = ImageDecoder::DecodePng(response.body);
+                image = PngDecoder::Decode(response.body);
             }
             if (callback) {
                 callback(std::move(image), response);

@@ -4,7 +4,7 @@
 #include "engine/core/EngineService.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
-#include "engine/net/ImageDecoder.h"
+#include "engine/render/RgbaImage.h"
 
 #include <curl/curl.h>
 

@@ -1,8 +1,9 @@
 #include "engine/physics/BoxCollider.h"
 
 #include "engine/base/Log.h"
-#include "engine/physics/BulletConvert.h"
-#include "engine/physics/ShapeScale.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/CollisionShape.h"
+#include "engine/physics/detail/ShapeScale.h"
 
 #include <btBulletCollisionCommon.h>
 
@@ -23,11 +24,11 @@ void BoxCollider::SetSize(const Vector3& size) {
     ShapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const Vector3& scale, bool /*dynamic*/) {
+std::unique_ptr<CollisionShape> BoxCollider::CreateShape(const Vector3& scale, bool /*dynamic*/) {
     const Vector3 half = Vector3::Scale(mSize, AbsScale(scale)) * 0.5f;
     auto box = std::make_unique<btBoxShape>(ToBullet(half));
     box->setMargin(ConvexMargin(std::min({half.x, half.y, half.z})));
-    return box;
+    return std::make_unique<CollisionShape>(std::move(box));
 }
 
 } // namespace engine

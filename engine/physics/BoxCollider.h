@@ -12,7 +12,7 @@ public:
     void SetSize(const Vector3& size);
 
 protected:
-    std::unique_ptr<btCollisionShape> CreateShape(const Vector3& scale, bool dynamic) override;
+    std::unique_ptr<CollisionShape> CreateShape(const Vector3& scale, bool dynamic) override;
 
 private:
     Vector3 mSize = Vector3::One();

@@ -1,7 +1,8 @@
 #include "engine/physics/CapsuleCollider.h"
 
 #include "engine/base/Log.h"
-#include "engine/physics/ShapeScale.h"
+#include "engine/physics/detail/CollisionShape.h"
+#include "engine/physics/detail/ShapeScale.h"
 
 #include <btBulletCollisionCommon.h>
 
@@ -41,18 +42,18 @@ void CapsuleCollider::SetDirection(int direction) {
     }
 }
 
-std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const Vector3& scale, bool /*dynamic*/) {
+std::unique_ptr<CollisionShape> CapsuleCollider::CreateShape(const Vector3& scale, bool /*dynamic*/) {
     const float radius = mRadius * LargestAcross(scale, mDirection);
     const float height = mHeight * std::fabs(AxisOf(scale, mDirection));
     // Bullet's height is the distance between the centres of the two ends.
     const float between = std::max(0.0f, height - 2.0f * radius);
     switch (mDirection) {
     case 0:
-        return std::make_unique<btCapsuleShapeX>(radius, between);
+        return std::make_unique<CollisionShape>(std::make_unique<btCapsuleShapeX>(radius, between));
     case 2:
-        return std::make_unique<btCapsuleShapeZ>(radius, between);
+        return std::make_unique<CollisionShape>(std::make_unique<btCapsuleShapeZ>(radius, between));
     default:
-        return std::make_unique<btCapsuleShape>(radius, between);
+        return std::make_unique<CollisionShape>(std::make_unique<btCapsuleShape>(radius, between));
     }
 }
 

@@ -18,7 +18,7 @@ public:
     void SetDirection(int direction);
 
 protected:
-    std::unique_ptr<btCollisionShape> CreateShape(const Vector3& scale, bool dynamic) override;
+    std::unique_ptr<CollisionShape> CreateShape(const Vector3& scale, bool dynamic) override;
 
 private:
     float mRadius = 0.5f;

@@ -2,22 +2,33 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/CollisionShape.h"
+#include "engine/physics/detail/PhysicsWorldImpl.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletCollisionCommon.h>
 
 namespace engine {
+namespace {
+
+void ApplyMaterial(const PhysicsMaterial& material, btCollisionObject& object) {
+    object.setFriction(material.friction);
+    object.setRestitution(material.bounciness);
+    object.setRollingFriction(material.rollingFriction);
+}
+
+} // namespace
 
 /// The Bullet side of a collider while it is enabled: its shape (also while it is part of a body) and,
 /// standing on its own, its collision object.
 struct Collider::Runtime {
-    PhysicsWorld* world = nullptr;
+    PhysicsWorldImpl* world = nullptr;
     bool enabled = false; // between OnEnable and OnDisable
     bool leaving = false; // taking itself out of its body
-    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<CollisionShape> shape;
     Vector3 shapeScale;
     bool shapeDynamic = false;
     bool shapeDirty = true;
@@ -26,7 +37,9 @@ struct Collider::Runtime {
 };
 
 Collider::Collider() = default;
-Collider::Collider(const Collider& other) = default;
+// Copies the settings only: every field but mRuntime.
+Collider::Collider(const Collider& other)
+    : Component(other), mIsTrigger(other.mIsTrigger), mMaterial(other.mMaterial), mCenter(other.mCenter) {}
 
 Collider::~Collider() {
     if (mRuntime && mRuntime->standalone) {
@@ -89,9 +102,9 @@ bool Collider::ShapeDirty() const { return !mRuntime || !mRuntime->shape || mRun
 
 void Collider::OnEnable() {
     if (!mRuntime) {
-        mRuntime.Reset(new Runtime());
+        mRuntime = std::make_unique<Runtime>();
     }
-    mRuntime->world = &GetEngine().Service<PhysicsWorld>();
+    mRuntime->world = GetEngine().Service<PhysicsWorld>().mImpl.get();
     mRuntime->enabled = true;
     mRuntime->serial = 0;
     Join();
@@ -147,9 +160,9 @@ void Collider::Rebuild() {
 
 // ---- Bullet objects -----------------------------------------------------------------------------------
 
-btCollisionShape* Collider::Shape(const Vector3& scale, bool dynamic) {
+CollisionShape& Collider::Shape(const Vector3& scale, bool dynamic) {
     if (!mRuntime) {
-        mRuntime.Reset(new Runtime());
+        mRuntime = std::make_unique<Runtime>();
     }
     Runtime& rt = *mRuntime;
     if (!rt.shape || rt.shapeDirty || rt.shapeScale != scale || rt.shapeDynamic != dynamic) {
@@ -158,13 +171,7 @@ btCollisionShape* Collider::Shape(const Vector3& scale, bool dynamic) {
         rt.shapeDynamic = dynamic;
         rt.shapeDirty = false;
     }
-    return rt.shape.get();
-}
-
-void Collider::ApplyMaterial(btCollisionObject& object) const {
-    object.setFriction(mMaterial.friction);
-    object.setRestitution(mMaterial.bounciness);
-    object.setRollingFriction(mMaterial.rollingFriction);
+    return *rt.shape;
 }
 
 void Collider::CreateStandalone() {
@@ -183,11 +190,11 @@ void Collider::CreateStandalone() {
         object = std::make_unique<btCollisionObject>();
         object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     }
-    object->setCollisionShape(Shape(scale, false));
+    object->setCollisionShape(Shape(scale, false).Bullet());
     const btTransform pose = ToBulletPose(transform.Position(), transform.Rotation(), offset);
     object->setWorldTransform(pose);
     object->setInterpolationWorldTransform(pose);
-    ApplyMaterial(*object);
+    ApplyMaterial(mMaterial, *object);
     rt.serial = rt.world->AddStatic(*this, *object, offset, rt.serial);
     rt.standalone = std::move(object);
 }

@@ -2,16 +2,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/NotCopied.h"
 
 #include <memory>
 
-class btCollisionObject;
-class btCollisionShape;
-
 namespace engine {
 
-class PhysicsWorld;
+class CollisionShape;
+class PhysicsWorldImpl;
 class RigidBody;
 
 /// How a collider's surface behaves in contacts. Bullet combines the values of two touching objects by
@@ -56,20 +53,19 @@ protected:
 
     /// Builds the Bullet shape at the world scale `scale`, around its own origin (the caller places it at
     /// the centre); `dynamic` is true for the shape of a dynamic body (Bullet gives those no concave meshes).
-    virtual std::unique_ptr<btCollisionShape> CreateShape(const Vector3& scale, bool dynamic) = 0;
+    virtual std::unique_ptr<CollisionShape> CreateShape(const Vector3& scale, bool dynamic) = 0;
     /// Subclasses call this after a field of the shape changed: the shape is rebuilt where it is used.
     void ShapeChanged();
 
 private:
-    friend class PhysicsWorld;
+    friend class PhysicsWorldImpl;
     friend class RigidBody;
 
     struct Runtime;
 
     /// The shape for this scale and kind of body, built on first use and again after a change. The caller
     /// makes sure no Bullet object still uses an older shape.
-    btCollisionShape* Shape(const Vector3& scale, bool dynamic);
-    void ApplyMaterial(btCollisionObject& object) const;
+    CollisionShape& Shape(const Vector3& scale, bool dynamic);
     bool Leaving() const;
     /// Between OnEnable and OnDisable.
     bool Joined() const;
@@ -88,7 +84,9 @@ private:
     bool mIsTrigger = false;
     PhysicsMaterial mMaterial;
     Vector3 mCenter;
-    NotCopied<Runtime> mRuntime;
+    // The Bullet objects belong to this instance alone: a copy starts without them (see the copy
+    // constructor) and makes its own when it is enabled.
+    std::unique_ptr<Runtime> mRuntime;
 };
 
 } // namespace engine

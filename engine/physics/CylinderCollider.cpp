@@ -1,7 +1,8 @@
 #include "engine/physics/CylinderCollider.h"
 
 #include "engine/base/Log.h"
-#include "engine/physics/ShapeScale.h"
+#include "engine/physics/detail/CollisionShape.h"
+#include "engine/physics/detail/ShapeScale.h"
 
 #include <btBulletCollisionCommon.h>
 
@@ -41,7 +42,7 @@ void CylinderCollider::SetDirection(int direction) {
     }
 }
 
-std::unique_ptr<btCollisionShape> CylinderCollider::CreateShape(const Vector3& scale, bool /*dynamic*/) {
+std::unique_ptr<CollisionShape> CylinderCollider::CreateShape(const Vector3& scale, bool /*dynamic*/) {
     const float radius = mRadius * LargestAcross(scale, mDirection);
     const float half = 0.5f * mHeight * std::fabs(AxisOf(scale, mDirection));
     std::unique_ptr<btCylinderShape> shape;
@@ -57,7 +58,7 @@ std::unique_ptr<btCollisionShape> CylinderCollider::CreateShape(const Vector3& s
         break;
     }
     shape->setMargin(ConvexMargin(std::min(radius, half)));
-    return shape;
+    return std::make_unique<CollisionShape>(std::move(shape));
 }
 
 } // namespace engine

@@ -2,7 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/BulletConvert.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/CollisionShape.h"
 
 #include <btBulletCollisionCommon.h>
 
@@ -53,11 +54,11 @@ void MeshCollider::SetConvex(bool convex) {
     }
 }
 
-std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vector3& scale, bool dynamic) {
+std::unique_ptr<CollisionShape> MeshCollider::CreateShape(const Vector3& scale, bool dynamic) {
     const bool triangles = !mConvex && !mIndices.empty();
     if (mVertices.empty()) {
         // Nothing to collide with; an empty concave shape costs nothing and touches nothing.
-        return std::make_unique<btEmptyShape>();
+        return std::make_unique<CollisionShape>(std::make_unique<btEmptyShape>());
     }
     if (!triangles || dynamic) {
         if (triangles) {
@@ -70,7 +71,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vector3& scale
         }
         hull->recalcLocalAabb();
         hull->optimizeConvexHull();
-        return hull;
+        return std::make_unique<CollisionShape>(std::move(hull));
     }
     auto mesh = std::make_unique<btTriangleMesh>(true, false);
     mesh->preallocateVertices(static_cast<int>(mIndices.size()));
@@ -79,7 +80,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vector3& scale
                           ToBullet(Vector3::Scale(mVertices[mIndices[i + 1]], scale)),
                           ToBullet(Vector3::Scale(mVertices[mIndices[i + 2]], scale)), false);
     }
-    return std::make_unique<OwnedMeshShape>(std::move(mesh));
+    return std::make_unique<CollisionShape>(std::make_unique<OwnedMeshShape>(std::move(mesh)));
 }
 
 } // namespace engine

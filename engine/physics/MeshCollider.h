@@ -26,7 +26,7 @@ public:
     static const char* CheckIndices(const std::vector<int>& indices, size_t vertexCount);
 
 protected:
-    std::unique_ptr<btCollisionShape> CreateShape(const Vector3& scale, bool dynamic) override;
+    std::unique_ptr<CollisionShape> CreateShape(const Vector3& scale, bool dynamic) override;
 
 private:
     std::vector<Vector3> mVertices;

@@ -1,12 +1,14 @@
 #include "engine/physics/RigidBody.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
-#include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/CollisionShape.h"
+#include "engine/physics/detail/PhysicsWorldImpl.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -50,7 +52,7 @@ bool CheckArgument(bool ok, const char* message) {
 
 /// The Bullet side of a rigid body while it is in the world.
 struct RigidBody::Runtime {
-    PhysicsWorld* world = nullptr;
+    PhysicsWorldImpl* world = nullptr;
     bool leaving = false; // taking itself out of the world while its colliders stay
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btDefaultMotionState> motion; // kinematic bodies: the pose code gave the transform
@@ -60,7 +62,10 @@ struct RigidBody::Runtime {
 };
 
 RigidBody::RigidBody() = default;
-RigidBody::RigidBody(const RigidBody& other) = default;
+// Copies the settings only: every field but mRuntime.
+RigidBody::RigidBody(const RigidBody& other)
+    : ComponentOf<RigidBody>(other), mMass(other.mMass), mDrag(other.mDrag), mAngularDrag(other.mAngularDrag),
+      mIsKinematic(other.mIsKinematic), mUseGravity(other.mUseGravity) {}
 
 RigidBody::~RigidBody() {
     if (mRuntime) {
@@ -122,7 +127,7 @@ void RigidBody::SetUseGravity(bool useGravity) {
     btRigidBody& body = *mRuntime->body;
     if (useGravity) {
         body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-        body.setGravity(mRuntime->world->BulletWorld().getGravity());
+        body.setGravity(ToBullet(mRuntime->world->Gravity()));
     } else {
         body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         body.setGravity(btVector3(0, 0, 0));
@@ -224,9 +229,9 @@ bool RigidBody::IsSleeping() const { return InWorld() && mRuntime->body->getActi
 
 void RigidBody::OnEnable() {
     if (!mRuntime) {
-        mRuntime.Reset(new Runtime());
+        mRuntime = std::make_unique<Runtime>();
     }
-    mRuntime->world = &GetEngine().Service<PhysicsWorld>();
+    mRuntime->world = GetEngine().Service<PhysicsWorld>().mImpl.get();
     mRuntime->serial = 0;
     CreateBody();
 }
@@ -272,14 +277,14 @@ void RigidBody::CreateBody() {
         shape = rt.ownShape.get();
     } else if (rt.colliders.size() == 1) {
         // One collider: the body's origin sits at its centre, so the centre of mass is the shape's.
-        shape = rt.colliders.front()->Shape(scale, dynamic);
+        shape = rt.colliders.front()->Shape(scale, dynamic).Bullet();
         offset = Vector3::Scale(rt.colliders.front()->Center(), scale);
     } else {
         auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(rt.colliders.size()));
         for (Collider* collider : rt.colliders) {
             btTransform local = btTransform::getIdentity();
             local.setOrigin(ToBullet(Vector3::Scale(collider->Center(), scale)));
-            compound->addChildShape(local, collider->Shape(scale, dynamic));
+            compound->addChildShape(local, collider->Shape(scale, dynamic).Bullet());
         }
         rt.ownShape = std::move(compound);
         shape = rt.ownShape.get();

@@ -2,7 +2,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/NotCopied.h"
+
+#include <memory>
 
 namespace engine {
 
@@ -66,7 +67,7 @@ public:
 
 private:
     friend class Collider;
-    friend class PhysicsWorld;
+    friend class PhysicsWorldImpl;
 
     struct Runtime;
 
@@ -87,7 +88,9 @@ private:
     float mAngularDrag = 0.05f;
     bool mIsKinematic = false;
     bool mUseGravity = true;
-    NotCopied<Runtime> mRuntime;
+    // The Bullet body belongs to this instance alone: a copy starts without it (see the copy constructor)
+    // and makes its own when it is enabled.
+    std::unique_ptr<Runtime> mRuntime;
 };
 
 } // namespace engine

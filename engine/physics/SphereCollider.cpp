@@ -1,7 +1,8 @@
 #include "engine/physics/SphereCollider.h"
 
 #include "engine/base/Log.h"
-#include "engine/physics/ShapeScale.h"
+#include "engine/physics/detail/CollisionShape.h"
+#include "engine/physics/detail/ShapeScale.h"
 
 #include <btBulletCollisionCommon.h>
 
@@ -20,8 +21,8 @@ void SphereCollider::SetRadius(float radius) {
     ShapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const Vector3& scale, bool /*dynamic*/) {
-    return std::make_unique<btSphereShape>(mRadius * LargestAxis(scale));
+std::unique_ptr<CollisionShape> SphereCollider::CreateShape(const Vector3& scale, bool /*dynamic*/) {
+    return std::make_unique<CollisionShape>(std::make_unique<btSphereShape>(mRadius * LargestAxis(scale)));
 }
 
 } // namespace engine

@@ -1,6 +1,5 @@
 #include "engine/render/MediaTypes.h"
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -10,20 +9,6 @@
 namespace engine {
 
 void RegisterMediaTypes(TypeRegistry& registry) {
-    registry.Register<AudioSource>("AudioSource", [](AudioSource& s, const ComponentFields& f) {
-        if (f.Has("clip")) {
-            s.SetClip(std::string_view(f.String("clip")));
-        }
-        s.SetLoop(f.Bool("loop", s.Loop()));
-        const float volume = f.Float("volume", s.Volume());
-        if (volume < 0.0f || volume > 1.0f) {
-            f.Fail("field \"volume\" must lie between 0 and 1");
-        }
-        s.SetVolume(volume);
-        s.SetMute(f.Bool("mute", s.Mute()));
-        s.SetPlayOnAwake(f.Bool("playOnAwake", s.PlayOnAwake()));
-    });
-
     registry.Register<Camera>("Camera", [](Camera& c, const ComponentFields& f) {
         const float fov = f.Float("fieldOfView", c.FieldOfView());
         if (fov <= 0.0f || fov >= 180.0f) {

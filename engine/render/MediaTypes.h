@@ -4,9 +4,7 @@ namespace engine {
 
 class TypeRegistry;
 
-/// Registers the sound and visual components under their scene-file names, with the fields a scene may
-/// set:
-///   "AudioSource": "clip" (resource path), "loop", "volume" (0 to 1), "mute", "playOnAwake"
+/// Registers the visual components under their scene-file names, with the fields a scene may set:
 ///   "Camera": "fieldOfView" (degrees), "nearClip", "farClip", "clearColor", "orthographic",
 ///             "orthographicSize"
 ///   "MeshRenderer": "mesh" (a built-in mesh), "material" (resource name)

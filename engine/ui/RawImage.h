@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/net/ImageDecoder.h"
+#include "engine/render/RgbaImage.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Rect.h"
 

@@ -1,7 +1,7 @@
 #include "engine/net/HttpClient.h"
 
 #include "engine/base/Log.h"
-#include "tests/engine/net/TestPng.h"
+#include "tests/engine/render/TestPng.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

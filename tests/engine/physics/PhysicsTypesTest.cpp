@@ -30,7 +30,7 @@ class PhysicsTypesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         WriteFile(mAssets.Path() / "settings" / "velmoor.json", "{}");
-        mEngine = std::make_unique<Engine>(EngineOptions{"", mAssets.Str(), 1});
+        mEngine = std::make_unique<Engine>(EngineOptions{"", mAssets.Str(), 1, {RegisterPhysicsTypes}});
     }
 
     SceneObject* Load(const std::string& prefab, const std::string& text) {

@@ -153,6 +153,38 @@ TEST(RigidBodyTest, CopiesMakeTheirOwnBulletObjects) {
     EXPECT_NEAR(copy->GetTransform().Position().x, 5.0f, 1e-4f);
 }
 
+// Copies carry every setting of the body and its collider, though not their Bullet objects.
+TEST(RigidBodyTest, CopiesKeepEverySetting) {
+    Engine engine;
+    SceneObject* original = engine.CreateObject("crate");
+    auto* body = original->AddComponent<RigidBody>();
+    body->SetMass(2.0f);
+    body->SetDrag(0.3f);
+    body->SetAngularDrag(0.7f);
+    body->SetKinematic(true);
+    body->SetUseGravity(false);
+    auto* box = original->AddComponent<BoxCollider>();
+    box->SetSize({1, 2, 3});
+    box->SetCenter({0, 0.5f, 0});
+    box->SetMaterial({0.2f, 0.4f, 0.1f});
+    box->SetTrigger(true);
+
+    SceneObject* copy = engine.Instantiate(*original);
+    const auto* copyBody = copy->GetComponent<RigidBody>();
+    EXPECT_EQ(copyBody->Mass(), 2.0f);
+    EXPECT_EQ(copyBody->Drag(), 0.3f);
+    EXPECT_EQ(copyBody->AngularDrag(), 0.7f);
+    EXPECT_TRUE(copyBody->IsKinematic());
+    EXPECT_FALSE(copyBody->UseGravity());
+    const auto* copyBox = copy->GetComponent<BoxCollider>();
+    ExpectVector(copyBox->Size(), {1, 2, 3});
+    ExpectVector(copyBox->Center(), {0, 0.5f, 0});
+    EXPECT_EQ(copyBox->Material().friction, 0.2f);
+    EXPECT_EQ(copyBox->Material().bounciness, 0.4f);
+    EXPECT_EQ(copyBox->Material().rollingFriction, 0.1f);
+    EXPECT_TRUE(copyBox->IsTrigger());
+}
+
 TEST(RigidBodyTest, CollidersJoinAndLeaveTheirObjectsBody) {
     Engine engine;
     PhysicsWorld& world = engine.Service<PhysicsWorld>();

@@ -1,5 +1,6 @@
 #include "engine/render/MediaTypes.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/TypeRegistry.h"
@@ -34,7 +35,7 @@ protected:
     }
 
     testsupport::TempDir assets;
-    Engine engine{EngineOptions{"", assets.Str(), 1}};
+    Engine engine{EngineOptions{"", assets.Str(), 1, {RegisterMediaTypes, RegisterAudioTypes}}};
 };
 
 } // namespace

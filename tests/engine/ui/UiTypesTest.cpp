@@ -36,7 +36,7 @@ protected:
 
     std::unique_ptr<Engine> MakeEngine() {
         Write("settings/velmoor.json", "{}");
-        auto engine = std::make_unique<Engine>(EngineOptions{"", mAssets.Str(), 1});
+        auto engine = std::make_unique<Engine>(EngineOptions{"", mAssets.Str(), 1, {RegisterUiTypes}});
         return engine;
     }
 

@@ -1,16 +1,17 @@
-#include "engine/core/BuiltinTypes.h"
+#include "engine/all/EngineTypes.h"
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/MediaTypes.h"
 #include "engine/ui/UiTypes.h"
 
 namespace engine {
 
-void RegisterBuiltinTypes(TypeRegistry& registry) {
+void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterPhysicsTypes(registry);
     RegisterUiTypes(registry);
     RegisterMediaTypes(registry);
+    RegisterAudioTypes(registry);
 }
 
 } // namespace engine

@@ -1,7 +1,7 @@
-#include "engine/net/ImageDecoder.h"
+#include "engine/render/PngDecoder.h"
 
 #include "engine/base/Log.h"
-#include "tests/engine/net/TestPng.h"
+#include "tests/engine/render/TestPng.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 
 namespace {
 
-using engine::ImageDecoder;
+using engine::PngDecoder;
 using testsupport::EncodePng;
 
-TEST(ImageDecoderTest, DecodesEveryColourTypeToRgba) {
+TEST(PngDecoderTest, DecodesEveryColourTypeToRgba) {
     struct Case {
         const char* name;
         png_uint_32 format;
@@ -39,7 +39,7 @@ TEST(ImageDecoderTest, DecodesEveryColourTypeToRgba) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::optional<engine::RgbaImage> image =
-            ImageDecoder::DecodePng(EncodePng(2, 2, c.format, c.source));
+            PngDecoder::Decode(EncodePng(2, 2, c.format, c.source));
         ASSERT_TRUE(image.has_value());
         EXPECT_EQ(image->width, 2);
         EXPECT_EQ(image->height, 2);
@@ -47,7 +47,7 @@ TEST(ImageDecoderTest, DecodesEveryColourTypeToRgba) {
     }
 }
 
-TEST(ImageDecoderTest, RefusesMalformedDataWithALogLine) {
+TEST(PngDecoderTest, RefusesMalformedDataWithALogLine) {
     std::vector<std::string> lines;
     const int listener = engine::Log::AddListener([&](engine::LogLevel level, std::string_view line) {
         if (level == engine::LogLevel::Warning) {
@@ -62,8 +62,8 @@ TEST(ImageDecoderTest, RefusesMalformedDataWithALogLine) {
     ASSERT_NE(chunk, corrupted.end());
     chunk[6] ^= 0xFF; // inside the compressed pixels: the chunk's checksum no longer matches
     const std::vector<std::uint8_t> tooWide =
-        EncodePng(ImageDecoder::kMaxSide + 1, 1, PNG_FORMAT_GRAY,
-                  std::vector<std::uint8_t>(ImageDecoder::kMaxSide + 1));
+        EncodePng(PngDecoder::kMaxSide + 1, 1, PNG_FORMAT_GRAY,
+                  std::vector<std::uint8_t>(PngDecoder::kMaxSide + 1));
 
     const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> cases = {
         {"empty", {}},
@@ -77,7 +77,7 @@ TEST(ImageDecoderTest, RefusesMalformedDataWithALogLine) {
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
         lines.clear();
-        EXPECT_FALSE(ImageDecoder::DecodePng(bytes).has_value());
+        EXPECT_FALSE(PngDecoder::Decode(bytes).has_value());
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_TRUE(lines[0].starts_with("PNG decode failed: ")) << lines[0];
     }

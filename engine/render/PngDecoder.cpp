@@ -1,4 +1,4 @@
-#include "engine/net/ImageDecoder.h"
+#include "engine/render/PngDecoder.h"
 
 #include "engine/base/Log.h"
 
@@ -8,7 +8,7 @@
 
 namespace engine {
 
-std::optional<RgbaImage> ImageDecoder::DecodePng(std::span<const std::uint8_t> bytes) {
+std::optional<RgbaImage> PngDecoder::Decode(std::span<const std::uint8_t> bytes) {
     // The simplified libpng API keeps libpng's longjmp error handling inside libpng.
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
