@@ -9,7 +9,7 @@ class TypeRegistry;
 ///   "AudioSource": "clip" (resource path), "loop", "volume" (0 to 1), "mute", "playOnAwake"
 ///   "Camera": "fieldOfView" (degrees), "nearClip", "farClip", "clearColor", "orthographic",
 ///             "orthographicSize"
-///   "MeshRenderer": "mesh" (a built-in mesh), "material" (resource name)
+///   "MeshRenderer": "mesh" (a built-in mesh or mesh resource), "material" (resource name)
 ///   "ParticleSystem": "duration" (seconds), "loop", "playOnAwake"
 ///   "SkeletonAnimation": "skeletonData" (resource name), "animation" (started on track 0), "loop"
 void RegisterMediaTypes(TypeRegistry& registry);
