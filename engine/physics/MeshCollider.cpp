@@ -1,7 +1,9 @@
 #include "engine/physics/MeshCollider.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/mesh/Meshes.h"
 #include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/detail/CollisionShape.h"
 
@@ -43,8 +45,35 @@ bool MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> indic
     }
     mVertices = std::move(vertices);
     mIndices = std::move(indices);
+    mMeshResource.clear();
     ShapeChanged();
     return true;
+}
+
+bool MeshCollider::SetMeshResource(std::string_view name) {
+    if (!mAwake) {
+        mMeshResource = name;
+        return true;
+    }
+    std::shared_ptr<const MeshData> mesh = GetEngine().Service<Meshes>().Load(name);
+    if (!mesh) {
+        Log::Error("MeshCollider on \"" + Object().Name() + "\": mesh \"" + std::string(name) +
+                   "\" could not be loaded; the mesh is left as it was");
+        return false;
+    }
+    std::vector<int> indices(mesh->indices.begin(), mesh->indices.end());
+    if (!SetMesh(mesh->positions, std::move(indices))) {
+        return false;
+    }
+    mMeshResource = name;
+    return true;
+}
+
+void MeshCollider::Awake() {
+    mAwake = true;
+    if (!mMeshResource.empty()) {
+        SetMeshResource(std::string(mMeshResource));
+    }
 }
 
 void MeshCollider::SetConvex(bool convex) {

@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CylinderCollider.h"
+#include "engine/mesh/Meshes.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
@@ -114,6 +115,17 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
     registry.Register<MeshCollider>("MeshCollider", [](MeshCollider& c, const ComponentFields& f) {
         LoadCollider(c, f);
         c.SetConvex(f.Bool("convex", c.Convex()));
+        if (f.Has("mesh")) {
+            const std::string mesh = f.String("mesh");
+            if (f.Has("vertices") || f.Has("indices")) {
+                f.Fail("give \"mesh\" or \"vertices\" and \"indices\", not both");
+            } else if (!Meshes::IsMeshName(mesh)) {
+                f.Fail("\"mesh\": unknown mesh \"" + mesh + "\"");
+            } else {
+                c.SetMeshResource(mesh);
+            }
+            return;
+        }
         std::vector<Vector3> vertices = Vertices(f);
         std::vector<int> indices = f.IntList("indices");
         if (const char* problem = MeshCollider::CheckIndices(indices, vertices.size())) {

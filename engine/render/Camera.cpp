@@ -1,8 +1,10 @@
 #include "engine/render/Camera.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/RenderWorld.h"
 
 #include <cmath>
 
@@ -50,6 +52,16 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
     const Vector3 local{nx * halfHeight * kAspect, ny * halfHeight, screen.z};
     const Transform& t = GetTransform();
     return t.Position() + t.Rotation() * local;
+}
+
+void Camera::OnEnable() {
+    GetEngine().Service<RenderWorld>().Join(*this);
+}
+
+void Camera::OnDisable() {
+    if (RenderWorld* world = GetEngine().FindService<RenderWorld>()) {
+        world->Leave(*this);
+    }
 }
 
 } // namespace engine

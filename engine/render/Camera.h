@@ -35,6 +35,9 @@ public:
     /// The world point at a reference-frame point (x, y) and a distance z in front of the camera.
     Vector3 ScreenToWorldPoint(const Vector3& screen) const;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     /// Half the view's height at distance 1 (perspective) or in world units (orthographic).
     float HalfHeightAt(float depth) const;

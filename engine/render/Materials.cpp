@@ -1,8 +1,8 @@
 #include "engine/render/Materials.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/ComponentFields.h"
 #include "engine/core/Engine.h"
-#include "engine/base/Log.h"
 #include "engine/core/Resources.h"
 
 #include <nlohmann/json.hpp>
@@ -37,23 +37,15 @@ std::shared_ptr<const Material> Parse(const std::string& name, const std::string
 
 } // namespace
 
-Materials::Materials(Engine& engine) : mResources(engine.GetResources()) {}
-
-std::shared_ptr<const Material> Materials::Load(std::string_view resourceName) {
-    if (auto it = mMaterials.find(resourceName); it != mMaterials.end()) {
-        return it->second;
-    }
-    std::string name(resourceName);
-    std::shared_ptr<const Material> material;
-    std::optional<std::string> file = mResources.FullPath(name + ".json");
-    std::optional<std::string> text = file ? Resources::ReadFile(*file) : std::nullopt;
-    if (text) {
-        material = Parse(name, *file, *text);
-    } else {
-        Log::Error("material \"" + name + "\" not found" + (file ? " (" + *file + ")" : ""));
-    }
-    mMaterials.emplace(std::move(name), material);
-    return material;
-}
+Materials::Materials(Engine& engine)
+    : ResourceCache<Material>([&resources = engine.GetResources()](const std::string& name) {
+          std::optional<std::string> file = resources.FullPath(name + ".json");
+          std::optional<std::string> text = file ? Resources::ReadFile(*file) : std::nullopt;
+          if (!text) {
+              Log::Error("material \"" + name + "\" not found" + (file ? " (" + *file + ")" : ""));
+              return std::shared_ptr<const Material>();
+          }
+          return Parse(name, *file, *text);
+      }) {}
 
 } // namespace engine

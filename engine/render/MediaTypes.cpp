@@ -1,6 +1,7 @@
 #include "engine/render/MediaTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/mesh/Meshes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -31,7 +32,7 @@ void RegisterMediaTypes(TypeRegistry& registry) {
     registry.Register<MeshRenderer>("MeshRenderer", [](MeshRenderer& r, const ComponentFields& f) {
         if (f.Has("mesh")) {
             const std::string mesh = f.String("mesh");
-            if (!MeshRenderer::IsBuiltinMesh(mesh)) {
+            if (!Meshes::IsMeshName(mesh)) {
                 f.Fail("field \"mesh\": unknown mesh \"" + mesh + "\"");
             } else {
                 r.SetMesh(mesh);

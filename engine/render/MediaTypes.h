@@ -7,7 +7,7 @@ class TypeRegistry;
 /// Registers the visual components under their scene-file names, with the fields a scene may set:
 ///   "Camera": "fieldOfView" (degrees), "nearClip", "farClip", "clearColor", "orthographic",
 ///             "orthographicSize"
-///   "MeshRenderer": "mesh" (a built-in mesh), "material" (resource name)
+///   "MeshRenderer": "mesh" (a built-in mesh or mesh resource), "material" (resource name)
 ///   "ParticleSystem": "duration" (seconds), "loop", "playOnAwake"
 ///   "SkeletonAnimation": "skeletonData" (resource name), "animation" (started on track 0), "loop"
 void RegisterMediaTypes(TypeRegistry& registry);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/mesh/MeshData.h"
 #include "engine/render/Material.h"
 
 #include <memory>
@@ -9,30 +10,34 @@
 
 namespace engine {
 
-/// Draws a mesh with a material. The mesh is one of the built-in primitives ("cube", "sphere", "cylinder",
-/// "capsule", "quad", "plane"); the material is swapped whole, by resource name or as a shared object.
-/// A renderer without a material is drawn plain white.
+/// Draws a mesh with a material. The mesh is a built-in one ("cube", "sphere", "cylinder", "capsule",
+/// "quad", "plane") or a mesh resource ("mesh/shelf"), shared through the Meshes cache; the material is
+/// swapped whole, by resource name or as a shared object. A renderer without a material is drawn plain
+/// white. Before the renderer has woken (scene data) names are kept and loaded then.
 class MeshRenderer : public ComponentOf<MeshRenderer> {
 public:
-    /// True for the names of the built-in meshes.
-    static bool IsBuiltinMesh(std::string_view name);
-
+    /// Name of the mesh in use ("cube" until another is set).
     const std::string& Mesh() const { return mMesh; }
-    /// Switches to a built-in mesh; false (and a log line) for an unknown name, keeping the old mesh.
+    /// The mesh in use; nullptr before the renderer has woken.
+    const std::shared_ptr<const MeshData>& GetMesh() const { return mMeshData; }
+    /// Switches to the mesh of this name. False (and a log line) for a name no mesh can have, or once
+    /// awake for a mesh that cannot be loaded; the old mesh stays.
     bool SetMesh(std::string_view name);
 
     /// The material in use (nullptr: none).
     const std::shared_ptr<const Material>& GetMaterial() const { return mMaterial; }
     void SetMaterial(std::shared_ptr<const Material> material);
-    /// Switches to the engine's material of this resource name ("material/turntable_yellow"). Before the
-    /// renderer has woken (scene data) the name is kept and loaded then. False (logged) when it cannot be
-    /// loaded; the old material stays.
+    /// Switches to the engine's material of this resource name ("material/turntable_yellow"). False
+    /// (logged) when it cannot be loaded; the old material stays.
     bool SetMaterial(std::string_view resourceName);
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     std::string mMesh = "cube";
+    std::shared_ptr<const MeshData> mMeshData;
     std::shared_ptr<const Material> mMaterial;
     std::string mPendingMaterial;
     bool mAwake = false;

@@ -1,6 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/RenderWorld.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,12 +57,16 @@ void ParticleSystem::SetDuration(float seconds) {
 }
 
 void ParticleSystem::OnEnable() {
+    GetEngine().Service<RenderWorld>().Join(*this);
     if (mPlayOnAwake) {
         Play();
     }
 }
 
 void ParticleSystem::OnDisable() {
+    if (RenderWorld* world = GetEngine().FindService<RenderWorld>()) {
+        world->Leave(*this);
+    }
     mPlaying = false;
 }
 

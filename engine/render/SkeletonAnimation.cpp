@@ -2,9 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/base/Log.h"
-#include "engine/core/Resources.h"
-
-#include <nlohmann/json.hpp>
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Skeletons.h"
 
 #include <algorithm>
 #include <cassert>
@@ -14,47 +13,17 @@
 namespace engine {
 
 SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
-    : ComponentOf<SkeletonAnimation>(other), mDataName(other.mDataName), mDurations(other.mDurations),
-      mHasData(other.mHasData), mStartName(other.mStartName), mStartLoop(other.mStartLoop) {}
+    : ComponentOf<SkeletonAnimation>(other), mDataName(other.mDataName), mData(other.mData),
+      mStartName(other.mStartName), mStartLoop(other.mStartLoop) {}
 
 bool SkeletonAnimation::SetSkeletonData(std::string_view resourceName) {
     mDataName = resourceName;
     if (!mAwake) {
         return true;
     }
-    mDurations.clear();
-    mHasData = false;
-    const Resources& resources = GetEngine().GetResources();
-    std::optional<std::string> file = resources.FullPath(mDataName + ".json");
-    std::optional<std::string> text = file ? Resources::ReadFile(*file) : std::nullopt;
-    if (!text) {
-        Log::Error("skeleton data \"" + mDataName + "\" not found; its animations last " +
-                   std::to_string(kDefaultDuration) + " s");
-        return false;
-    }
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    const nlohmann::json* animations =
-        doc.is_object() && doc.contains("animations") ? &doc["animations"] : nullptr;
-    std::map<std::string, float, std::less<>> durations;
-    bool valid = animations != nullptr && animations->is_object();
-    if (valid) {
-        for (const auto& [name, seconds] : animations->items()) {
-            if (!seconds.is_number() || seconds.get<double>() < 0.0) {
-                valid = false;
-                break;
-            }
-            durations[name] = seconds.get<float>();
-        }
-    }
-    if (!valid) {
-        Log::Error("skeleton data \"" + mDataName + "\" (" + *file +
-                   ") needs {\"animations\": {name: seconds}}; its animations last " +
-                   std::to_string(kDefaultDuration) + " s");
-        return false;
-    }
-    mDurations = std::move(durations);
-    mHasData = true;
-    return true;
+    // The cache has logged a missing or malformed file once for all players of it.
+    mData = GetEngine().Service<Skeletons>().Load(mDataName);
+    return mData != nullptr;
 }
 
 void SkeletonAnimation::SetStartingAnimation(std::string name, bool loop) {
@@ -63,11 +32,11 @@ void SkeletonAnimation::SetStartingAnimation(std::string name, bool loop) {
 }
 
 float SkeletonAnimation::AnimationDuration(std::string_view name) const {
-    if (!mHasData) {
+    if (!mData) {
         return kDefaultDuration;
     }
-    auto it = mDurations.find(name);
-    return it == mDurations.end() ? -1.0f : it->second;
+    auto it = mData->durations.find(name);
+    return it == mData->durations.end() ? -1.0f : it->second;
 }
 
 bool SkeletonAnimation::CheckTrack(int track) const {
@@ -161,11 +130,21 @@ float SkeletonAnimation::TrackTime(int track) const {
 
 void SkeletonAnimation::Awake() {
     mAwake = true;
-    if (!mDataName.empty() && !mHasData) {
+    if (!mDataName.empty() && !mData) {
         SetSkeletonData(std::string(mDataName));
     }
     if (!mStartName.empty()) {
         SetAnimation(0, mStartName, mStartLoop);
+    }
+}
+
+void SkeletonAnimation::OnEnable() {
+    GetEngine().Service<RenderWorld>().Join(*this);
+}
+
+void SkeletonAnimation::OnDisable() {
+    if (RenderWorld* world = GetEngine().FindService<RenderWorld>()) {
+        world->Leave(*this);
     }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/render/SkeletonData.h"
 
 #include <functional>
-#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,9 +12,8 @@
 namespace engine {
 
 /// A skeletal animation player with tracks: each track plays one named animation, once or looped, and
-/// may queue more to follow. Animation lengths come from a skeleton data file assets/<name>.json
-/// {"animations": {"animation": 1.2, "sweep": 0.8}} (seconds); without one every name is accepted and
-/// lasts kDefaultDuration. Time is game time. The window's renderer draws the poses; headless only the
+/// may queue more to follow. Animation lengths come from the skeleton's data (see SkeletonData, shared
+/// through the Skeletons cache); without it every name is accepted and lasts kDefaultDuration. Time is game time. The window's renderer draws the poses; headless only the
 /// tracks' timelines run.
 class SkeletonAnimation : public ComponentOf<SkeletonAnimation> {
 public:
@@ -59,6 +59,8 @@ public:
     void SetCompleteCallback(CompleteCallback callback) { mComplete = std::move(callback); }
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
@@ -78,8 +80,7 @@ private:
     bool MakeEntry(std::string_view name, bool loop, Entry& entry) const;
 
     std::string mDataName;
-    std::map<std::string, float, std::less<>> mDurations; // empty: no data file, every name lasts the default
-    bool mHasData = false;
+    std::shared_ptr<const SkeletonData> mData; // null: every name is accepted and lasts the default
     std::string mStartName;
     bool mStartLoop = false;
     bool mAwake = false;
