@@ -37,6 +37,8 @@ public:
 private:
     nlohmann::json Run(const std::string& command, const std::vector<std::string>& args);
     void Frames(int count);
+    /// Commits the store's pending changes; a refused commit is logged and becomes the answer's error.
+    void CommitOrThrow(const std::string& key);
     nlohmann::json Dump();
 
     engine::Engine& mEngine;
