@@ -8,10 +8,12 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <climits>
@@ -20,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -311,6 +314,82 @@ TEST_F(SettingsStoreTest, FailedCommitKeepsChangesForTheNextOne) {
     RawDatabase check(mPath);
     EXPECT_EQ(check.Query("SELECT value FROM settings WHERE key = 'balance'"), "250");
     EXPECT_EQ(check.Query("SELECT count(*) FROM settings WHERE key = 'kept'"), "0");
+}
+
+// Runs `body` in a forked child and returns what it reported: "" when every check in it held. For limits
+// that must not bind the test process, such as the file-size limit.
+std::string RunInChild(const std::function<std::string()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return "no pipe";
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const std::string report = body();
+        const bool sent = write(fds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
+        _exit(sent ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string report;
+    char chunk[256];
+    for (ssize_t n = 0; (n = read(fds[0], chunk, sizeof chunk)) > 0;) {
+        report.append(chunk, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        report += " (the child did not end normally)";
+    }
+    return report;
+}
+
+TEST_F(SettingsStoreTest, CommitRefusedByTheDiskLandsOnceTheDiskTakesItAgain) {
+    mStore.reset(); // the file belongs to the child
+    const std::string report = RunInChild([path = mPath] {
+        std::string problems;
+        const auto check = [&](bool held, const char* what) {
+            if (!held) {
+                problems += std::string(what) + "; ";
+            }
+        };
+        // Past the limit a write fails with EFBIG instead of killing the process.
+        signal(SIGXFSZ, SIG_IGN);
+        LogCapture errors(engine::LogLevel::Error);
+        auto store = SettingsStore::Open(path);
+        if (!store) {
+            return std::string("cannot open");
+        }
+        store->SetInt("kept", 1);
+        check(store->Commit(), "first commit");
+
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const auto walSize = std::filesystem::file_size(path + "-wal");
+        const auto dbSize = std::filesystem::file_size(path);
+        rlimit full = saved;
+        full.rlim_cur = static_cast<rlim_t>(std::max(walSize, dbSize) + 4096);
+        setrlimit(RLIMIT_FSIZE, &full);
+
+        const std::string big(256 * 1024, 'b');
+        store->SetString("big", big);
+        check(!store->Commit(), "commit past the file-size limit reported success");
+        store->SetInt("later", 2);
+        check(!store->Commit(), "second commit past the limit reported success");
+        check(store->HasPendingChanges(), "refused changes dropped");
+        check(store->GetString("big") == big && store->GetInt("later") == 2, "refused changes not readable");
+        check(errors.Lines().size() == 1 && errors.Contains(path), "failure not logged once with the path");
+
+        setrlimit(RLIMIT_FSIZE, &saved);
+        check(store->Commit(), "commit after the disk took writes again");
+        check(!store->HasPendingChanges(), "changes still pending after the commit");
+        store.reset();
+        store = SettingsStore::Open(path);
+        check(store && store->GetString("big") == big && store->GetInt("later") == 2 && store->GetInt("kept") == 1,
+              "the changes did not reach the file");
+        return problems;
+    });
+    EXPECT_EQ(report, "");
 }
 
 TEST_F(SettingsStoreTest, SkipsRowsOfUnknownTypeOrBadValueAndKeepsThem) {
