@@ -71,6 +71,8 @@ private:
     };
 
     std::optional<std::string> Configure(Transfer& transfer, HttpRequest& request);
+    /// libcurl's body sink: appends to the transfer's body, or stops the transfer past its limit.
+    static size_t WriteBody(char* data, size_t size, size_t count, void* transfer);
     void Fail(HttpRequest::Callback callback, HttpError error, std::string text);
     void Complete(CURL* easy, CURLcode result);
     void CollectDone();
