@@ -94,7 +94,9 @@ void NeedArgs(const std::vector<std::string>& args, size_t count, const char* us
     }
 }
 
-Json Vec3(const engine::Vector3& v) { return Json::array({v.x, v.y, v.z}); }
+Json Vec3(const engine::Vector3& v) {
+    return Json::array({v.x, v.y, v.z});
+}
 
 } // namespace
 
@@ -186,7 +188,8 @@ Json ScriptDriver::Run(const std::string& command, const std::vector<std::string
         mEngine.QueueInput(InputEventType::Press, from);
         Frames(1);
         for (int i = 1; i <= steps; ++i) {
-            mEngine.QueueInput(InputEventType::Drag, engine::Vector2::Lerp(from, to, static_cast<float>(i) / steps));
+            mEngine.QueueInput(InputEventType::Drag,
+                               engine::Vector2::Lerp(from, to, static_cast<float>(i) / steps));
             Frames(1);
         }
         mEngine.QueueInput(InputEventType::Release, to);
@@ -311,7 +314,8 @@ Json ScriptDriver::Run(const std::string& command, const std::vector<std::string
 void ScriptDriver::CommitOrThrow(const std::string& key) {
     if (!mEngine.Settings().Commit()) {
         // The store logs only the first of a run of failed commits; each refused command is worth a line.
-        engine::Log::Error("script: the change of key \"" + key + "\" is not stored yet: the settings store cannot commit");
+        engine::Log::Error("script: the change of key \"" + key +
+                           "\" is not stored yet: the settings store cannot commit");
         throw CommandError("not stored: the settings store cannot commit (the change stays pending)");
     }
 }

@@ -7,8 +7,8 @@
 #include <cctype>
 #include <chrono>
 #include <climits>
-#include <limits>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <string_view>
 #include <utility>
@@ -96,7 +96,6 @@ HttpError MapError(CURLcode code) {
         return HttpError::Other;
     }
 }
-
 
 std::string_view Trim(std::string_view text) {
     const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -265,8 +264,10 @@ std::optional<std::string> HttpClient::Configure(Transfer& transfer, HttpRequest
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, std::lround(ms)));
     transfer.maxBodyBytes = request.maxBodyBytes;
     // Refuses an announced length over the limit before any of it arrives; WriteBody catches the rest.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(std::min<std::size_t>(request.maxBodyBytes, static_cast<std::size_t>(std::numeric_limits<curl_off_t>::max()))));
+    curl_easy_setopt(
+        easy, CURLOPT_MAXFILESIZE_LARGE,
+        static_cast<curl_off_t>(std::min<std::size_t>(
+            request.maxBodyBytes, static_cast<std::size_t>(std::numeric_limits<curl_off_t>::max()))));
 
     bool callerSetsContentType = false;
     for (const auto& [name, value] : request.headers) {
@@ -448,8 +449,8 @@ void HttpClient::Complete(CURL* easy, CURLcode result) {
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
     if (transfer->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         response.error = HttpError::TooLarge;
-        response.errorText =
-            "the answer body is longer than the limit of " + std::to_string(transfer->maxBodyBytes) + " bytes";
+        response.errorText = "the answer body is longer than the limit of " +
+                             std::to_string(transfer->maxBodyBytes) + " bytes";
         std::vector<std::uint8_t>().swap(response.body); // a part of a body is no answer: free it now
     } else if (result != CURLE_OK) {
         response.error = MapError(result);

@@ -1,7 +1,7 @@
 #include "game/state/DownData.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/net/HttpClient.h"
 #include "framework/core/SaverStream.h"
@@ -54,12 +54,11 @@ void DownData::Init() {
     mFallBack = StartRoutine(LocalFallBack());
     const std::string url = GameConstData::ResourceUrl + dataName + ".txt";
     engine::Handle<DownData> self(this);
-    engine::HttpRequest request =
-        engine::HttpRequest::Get(url, [self, url](engine::HttpResponse& response) {
-            if (DownData* loader = self.Get()) {
-                loader->OnDownloaded(response, url);
-            }
-        });
+    engine::HttpRequest request = engine::HttpRequest::Get(url, [self, url](engine::HttpResponse& response) {
+        if (DownData* loader = self.Get()) {
+            loader->OnDownloaded(response, url);
+        }
+    });
     request.timeoutSeconds = downloadTimeoutSeconds;
     request.maxBodyBytes = maxTableBytes;
     mRequest = engine.Service<engine::HttpClient>().Send(std::move(request));

@@ -22,8 +22,8 @@ struct RunResult {
 
 // Runs velmoor with `args` (and `script`, written into `dir`); `shellPrefix` runs first in the same shell,
 // for limits such as "ulimit -f".
-RunResult RunVelmoor(const std::string& args, const std::string& script = "", const testsupport::TempDir* dir = nullptr,
-                     const std::string& shellPrefix = "") {
+RunResult RunVelmoor(const std::string& args, const std::string& script = "",
+                     const testsupport::TempDir* dir = nullptr, const std::string& shellPrefix = "") {
     std::string command = shellPrefix + std::string(VELMOOR_BINARY_DIR) + "/app/velmoor " + args;
     if (!script.empty() && dir != nullptr) {
         std::ofstream(dir->File("script.txt"), std::ios::binary) << script;
@@ -61,7 +61,8 @@ struct Step {
 
 // Runs the steps, which end in "quit", as one script and checks each answer against its step. A command
 // after the quit must get no answer.
-void RunSteps(const std::vector<Step>& steps, const testsupport::TempDir& data, const std::string& shellPrefix = "") {
+void RunSteps(const std::vector<Step>& steps, const testsupport::TempDir& data,
+              const std::string& shellPrefix = "") {
     std::string script;
     for (const Step& step : steps) {
         script += step.command + "\n";
@@ -140,7 +141,8 @@ TEST(AppScriptTest, TextThatIsNotUtf8AndHugeCountsAreAnsweredNotFatal) {
         // Game code may store any bytes under a key; a later "get" must still answer.
         auto store = engine::SettingsStore::Open(data.File("settings.db"));
         ASSERT_NE(store, nullptr);
-        store->SetString("raw", "a\xff\xfe" "b");
+        store->SetString("raw", "a\xff\xfe"
+                                "b");
         ASSERT_TRUE(store->Commit());
     }
     // clang-format off
@@ -185,9 +187,11 @@ TEST(AppScriptTest, AWriteTheDiskRefusesIsAnErrorAnswer) {
 
 TEST(AppScriptTest, StoredValuesPersistAcrossRunsInOneDataDirectory) {
     testsupport::TempDir data;
-    RunResult first = RunVelmoor("--headless --data-dir " + data.Str(), "set SurlusNormalBall int 77\nset name string Ari\nquit\n", &data);
+    RunResult first = RunVelmoor("--headless --data-dir " + data.Str(),
+                                 "set SurlusNormalBall int 77\nset name string Ari\nquit\n", &data);
     ASSERT_EQ(first.status, 0);
-    RunResult second = RunVelmoor("--headless --data-dir " + data.Str(), "get SurlusNormalBall\nget name\nquit\n", &data);
+    RunResult second =
+        RunVelmoor("--headless --data-dir " + data.Str(), "get SurlusNormalBall\nget name\nquit\n", &data);
     ASSERT_EQ(second.lines.size(), 3u);
     EXPECT_EQ(Parse(second.lines[0])["value"], 77);
     EXPECT_EQ(Parse(second.lines[1])["value"], "Ari");

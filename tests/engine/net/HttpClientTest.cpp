@@ -80,15 +80,15 @@ protected:
         });
         server.Get(R"(/chunked/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             const size_t total = std::stoul(req.matches[1]);
-            res.set_chunked_content_provider("application/octet-stream",
-                                             [total](size_t offset, httplib::DataSink& sink) {
-                                                 if (offset >= total) {
-                                                     sink.done();
-                                                     return true;
-                                                 }
-                                                 const std::string chunk(std::min<size_t>(4096, total - offset), 'x');
-                                                 return sink.write(chunk.data(), chunk.size());
-                                             });
+            res.set_chunked_content_provider(
+                "application/octet-stream", [total](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= total) {
+                        sink.done();
+                        return true;
+                    }
+                    const std::string chunk(std::min<size_t>(4096, total - offset), 'x');
+                    return sink.write(chunk.data(), chunk.size());
+                });
         });
         server.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mMutex);
@@ -106,12 +106,12 @@ protected:
             res.set_content("echoed", "text/plain");
         });
         server.Get("/to-hello",
-                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+                   [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
         server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/passwd");
         });
         server.Get("/loop",
-                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+                   [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
         server.Get("/image.png", [](const httplib::Request&, httplib::Response& res) {
             const std::vector<std::uint8_t> png = testsupport::EncodePng(2, 2, PNG_FORMAT_RGBA, kPixels);
             res.set_content(std::string(png.begin(), png.end()), "image/png");
@@ -231,7 +231,7 @@ TEST_F(HttpClientTest, BodyOverTheLimitFailsWithoutABody) {
     const std::vector<Case> cases = {
         {"/bytes/" + std::to_string(kLimit), true},
         {"/chunked/" + std::to_string(kLimit), true},
-        {"/bytes/" + std::to_string(kLimit + 1), false},   // refused by its announced length
+        {"/bytes/" + std::to_string(kLimit + 1), false},    // refused by its announced length
         {"/chunked/" + std::to_string(kLimit * 40), false}, // stopped as it passes the limit
     };
     for (const Case& c : cases) {

@@ -385,7 +385,8 @@ TEST_F(SettingsStoreTest, CommitRefusedByTheDiskLandsOnceTheDiskTakesItAgain) {
         check(!store->HasPendingChanges(), "changes still pending after the commit");
         store.reset();
         store = SettingsStore::Open(path);
-        check(store && store->GetString("big") == big && store->GetInt("later") == 2 && store->GetInt("kept") == 1,
+        check(store && store->GetString("big") == big && store->GetInt("later") == 2 &&
+                  store->GetInt("kept") == 1,
               "the changes did not reach the file");
         return problems;
     });

@@ -53,9 +53,9 @@ protected:
             WriteText(mAssets.Path() / "data" / (std::string(name) + ".txt"),
                       name == std::string("slot") ? kShippedSlot : "id,v\n0," + std::string(name) + "\n");
         }
-        mServer.Server().Get(R"(/config/(\w+)\.txt)", [this](const httplib::Request& req, httplib::Response& res) {
-            Serve(req.matches[1], res);
-        });
+        mServer.Server().Get(
+            R"(/config/(\w+)\.txt)",
+            [this](const httplib::Request& req, httplib::Response& res) { Serve(req.matches[1], res); });
         ASSERT_TRUE(mServer.Start());
         mSavedUrl = std::exchange(GameConstData::ResourceUrl, mServer.Url("/config/"));
         mEngine = std::make_unique<engine::Engine>(engine::EngineOptions{mData.Str(), mAssets.Str(), 1});
