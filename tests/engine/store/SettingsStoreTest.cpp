@@ -1,6 +1,7 @@
 #include "engine/store/SettingsStore.h"
 
 #include "engine/base/Log.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -32,35 +33,6 @@
 namespace {
 
 using engine::SettingsStore;
-
-// Collects the log lines of one level while alive.
-class LogCapture {
-public:
-    explicit LogCapture(engine::LogLevel level) {
-        mId = engine::Log::AddListener([this, level](engine::LogLevel lineLevel, std::string_view line) {
-            if (lineLevel == level) {
-                mLines.emplace_back(line);
-            }
-        });
-    }
-    ~LogCapture() { engine::Log::RemoveListener(mId); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::vector<std::string>& Lines() const { return mLines; }
-    bool Contains(std::string_view text) const {
-        for (const std::string& line : mLines) {
-            if (line.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    int mId = 0;
-    std::vector<std::string> mLines;
-};
 
 // A plain SQLite connection to the store's file, for what the store itself must not be trusted with.
 class RawDatabase {
@@ -226,13 +198,15 @@ TEST_F(SettingsStoreTest, ValuesRoundTripExactlyThroughTheFile) {
 TEST_F(SettingsStoreTest, RefusesNaNAndKeepsTheOldValue) {
     mStore->SetFloat("speed", 1.5f);
     ASSERT_TRUE(mStore->Commit());
-    LogCapture warnings(engine::LogLevel::Warning);
+    testsupport::LogCapture warnings;
     mStore->SetFloat("speed", std::nanf(""));
     mStore->SetFloat("fresh", std::nanf(""));
     EXPECT_EQ(mStore->GetFloat("speed"), 1.5f);
     EXPECT_FALSE(mStore->HasKey("fresh"));
     EXPECT_FALSE(mStore->HasPendingChanges());
-    EXPECT_EQ(warnings.Lines().size(), 2u);
+    for (const char* key : {"speed", "fresh"}) {
+        EXPECT_TRUE(warnings.Contains("NaN not stored under key \"" + std::string(key) + "\"")) << key;
+    }
 }
 
 TEST_F(SettingsStoreTest, DeletesAreCommittedLikeWrites) {
@@ -296,12 +270,12 @@ TEST_F(SettingsStoreTest, FailedCommitKeepsChangesForTheNextOne) {
     {
         RawDatabase other(mPath);
         other.Exec("BEGIN IMMEDIATE");
-        LogCapture errors(engine::LogLevel::Error);
+        testsupport::LogCapture errors;
         mStore->SetInt("balance", 250);
         mStore->DeleteKey("kept");
         EXPECT_FALSE(mStore->Commit());
         EXPECT_FALSE(mStore->Commit());
-        EXPECT_EQ(errors.Lines().size(), 1u); // a lasting failure is not logged every frame
+        EXPECT_EQ(errors.Errors().size(), 1u); // a lasting failure is not logged every frame
         EXPECT_TRUE(errors.Contains(mPath));
         EXPECT_TRUE(mStore->HasPendingChanges());
         EXPECT_EQ(mStore->GetInt("balance"), 250);
@@ -355,7 +329,7 @@ TEST_F(SettingsStoreTest, CommitRefusedByTheDiskLandsOnceTheDiskTakesItAgain) {
         };
         // Past the limit a write fails with EFBIG instead of killing the process.
         signal(SIGXFSZ, SIG_IGN);
-        LogCapture errors(engine::LogLevel::Error);
+        testsupport::LogCapture errors;
         auto store = SettingsStore::Open(path);
         if (!store) {
             return std::string("cannot open");
@@ -378,7 +352,7 @@ TEST_F(SettingsStoreTest, CommitRefusedByTheDiskLandsOnceTheDiskTakesItAgain) {
         check(!store->Commit(), "second commit past the limit reported success");
         check(store->HasPendingChanges(), "refused changes dropped");
         check(store->GetString("big") == big && store->GetInt("later") == 2, "refused changes not readable");
-        check(errors.Lines().size() == 1 && errors.Contains(path), "failure not logged once with the path");
+        check(errors.Errors().size() == 1 && errors.Contains(path), "failure not logged once with the path");
 
         setrlimit(RLIMIT_FSIZE, &saved);
         check(store->Commit(), "commit after the disk took writes again");
@@ -410,11 +384,11 @@ TEST_F(SettingsStoreTest, SkipsRowsOfUnknownTypeOrBadValueAndKeepsThem) {
         }
     }
 
-    LogCapture warnings(engine::LogLevel::Warning);
+    testsupport::LogCapture warnings;
     mStore = SettingsStore::Open(mPath);
     ASSERT_NE(mStore, nullptr);
     EXPECT_EQ(mStore->GetInt("good"), 5);
-    EXPECT_EQ(warnings.Lines().size(), badRows.size());
+    EXPECT_EQ(warnings.Warnings().size(), badRows.size());
     for (const auto& [key, typeAndValue] : badRows) {
         SCOPED_TRACE(key);
         EXPECT_FALSE(mStore->HasKey(key));
@@ -447,7 +421,7 @@ TEST(SettingsStoreOpenTest, RefusesAFileThatIsNotAnIntactDatabaseAndLeavesItAlon
     for (const std::string& path : {garbage, corrupt}) {
         SCOPED_TRACE(path);
         const std::string bytes = ReadBytes(path);
-        LogCapture errors(engine::LogLevel::Error);
+        testsupport::LogCapture errors;
         EXPECT_EQ(SettingsStore::Open(path), nullptr);
         EXPECT_TRUE(errors.Contains(path));
         EXPECT_EQ(ReadBytes(path), bytes);
@@ -460,9 +434,9 @@ TEST(SettingsStoreOpenTest, RefusesAPathWhereNoFileCanBeCreated) {
     for (const std::string& path :
          {dir.File("plain-file/settings.db"), dir.File("missing/settings.db"), dir.Str(), std::string()}) {
         SCOPED_TRACE(path);
-        LogCapture errors(engine::LogLevel::Error);
+        testsupport::LogCapture errors;
         EXPECT_EQ(SettingsStore::Open(path), nullptr);
-        EXPECT_EQ(errors.Lines().size(), 1u);
+        EXPECT_EQ(errors.Errors().size(), 1u);
     }
 }
 
@@ -476,7 +450,7 @@ TEST(SettingsStoreOpenTest, RefusesAnUnwritableDirectory) {
         std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
         GTEST_SKIP() << "permissions do not bind this user (root)";
     }
-    LogCapture errors(engine::LogLevel::Error);
+    testsupport::LogCapture errors;
     EXPECT_EQ(SettingsStore::Open((locked / "settings.db").string()), nullptr);
     EXPECT_TRUE(errors.Contains("settings.db"));
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
