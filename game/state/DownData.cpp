@@ -75,7 +75,14 @@ bool DownData::AllTablesReady() {
 }
 
 void DownData::Update() {
-    if (mWorker && mWorker->wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    if (!mWorker) {
+        return;
+    }
+    if (!mWorker->valid()) {
+        mWorker.reset(); // a copy of this loader, made while the worker ran, took the table
+        return;
+    }
+    if (mWorker->wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
         Array = mWorker->get();
         mWorker.reset();
         mReady = true;
@@ -83,7 +90,7 @@ void DownData::Update() {
 }
 
 void DownData::OnDestroy() {
-    if (mWorker) {
+    if (mWorker && mWorker->valid()) {
         mWorker->wait(); // it writes the staging file: let it finish before anything else may
         mWorker.reset();
     }
