@@ -39,7 +39,7 @@ float Coordinate(const std::string& text, const char* what) {
     return static_cast<float>(v);
 }
 
-// A number of frames to run, rounded to the nearest; more than an int counts is refused before any cast.
+// A number of frames to run, rounded to the nearest; more than an int holds is refused before any cast.
 int FrameCount(double frames, const char* what) {
     const double rounded = std::round(frames);
     if (rounded > static_cast<double>(std::numeric_limits<int>::max())) {
