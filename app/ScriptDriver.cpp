@@ -1,5 +1,6 @@
 #include "app/ScriptDriver.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/store/SettingsStore.h"
 
@@ -29,17 +30,80 @@ double Number(const std::string& text, const char* what) {
     throw CommandError(std::string(what) + " must be a number, not \"" + text + "\"");
 }
 
+// A coordinate of the reference frame; a double beyond the float range has no float to become.
+float Coordinate(const std::string& text, const char* what) {
+    const double v = Number(text, what);
+    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+        throw CommandError(std::string(what) + " is out of the float range");
+    }
+    return static_cast<float>(v);
+}
+
+// A number of frames to run, rounded to the nearest; more than an int holds is refused before any cast.
+int FrameCount(double frames, const char* what) {
+    const double rounded = std::round(frames);
+    if (rounded > static_cast<double>(std::numeric_limits<int>::max())) {
+        throw CommandError(std::string(what) + " asks for more than " +
+                           std::to_string(std::numeric_limits<int>::max()) + " frames");
+    }
+    return static_cast<int>(rounded);
+}
+
+// RFC 3629 UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. JSON answers can carry only
+// such text.
+bool IsValidUtf8(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
+        const unsigned char lead = byte(i);
+        size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead < 0x80) {
+            length = 1;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (text.size() - i < length) {
+            return false;
+        }
+        for (size_t k = 1; k < length; ++k) {
+            const unsigned char next = byte(i + k);
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) {
+                return false;
+            }
+        }
+        i += length;
+    }
+    return true;
+}
+
 void NeedArgs(const std::vector<std::string>& args, size_t count, const char* usage) {
     if (args.size() != count) {
         throw CommandError(std::string("usage: ") + usage);
     }
 }
 
-Json Vec3(const engine::Vector3& v) { return Json::array({v.x, v.y, v.z}); }
+Json Vec3(const engine::Vector3& v) {
+    return Json::array({v.x, v.y, v.z});
+}
 
 } // namespace
 
 std::string ScriptDriver::Execute(std::string_view line) {
+    if (!IsValidUtf8(line)) {
+        return Json({{"ok", false}, {"error", "the line is not valid UTF-8 text"}}).dump();
+    }
     std::istringstream in{std::string(line)};
     std::string command;
     in >> command;
@@ -80,7 +144,9 @@ std::string ScriptDriver::Execute(std::string_view line) {
     if (!command.empty()) {
         answer["cmd"] = command;
     }
-    return answer.dump();
+    // Texts that come from elsewhere (stored strings, object names, click errors) may still be bytes that
+    // are not UTF-8: they are answered with U+FFFD in their place rather than end the run.
+    return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 void ScriptDriver::Frames(int count) {
@@ -93,7 +159,7 @@ Json ScriptDriver::Run(const std::string& command, const std::vector<std::string
     using engine::InputEventType;
     if (command == "tap" || command == "press" || command == "drag") {
         NeedArgs(args, 2, (command + " X Y").c_str());
-        engine::Vector2 p{static_cast<float>(Number(args[0], "X")), static_cast<float>(Number(args[1], "Y"))};
+        engine::Vector2 p{Coordinate(args[0], "X"), Coordinate(args[1], "Y")};
         if (command == "tap") {
             mEngine.QueueInput(InputEventType::Press, p);
             Frames(1);
@@ -112,17 +178,18 @@ Json ScriptDriver::Run(const std::string& command, const std::vector<std::string
     }
     if (command == "swipe") {
         NeedArgs(args, 5, "swipe X1 Y1 X2 Y2 SECONDS");
-        engine::Vector2 from{static_cast<float>(Number(args[0], "X1")), static_cast<float>(Number(args[1], "Y1"))};
-        engine::Vector2 to{static_cast<float>(Number(args[2], "X2")), static_cast<float>(Number(args[3], "Y2"))};
+        engine::Vector2 from{Coordinate(args[0], "X1"), Coordinate(args[1], "Y1")};
+        engine::Vector2 to{Coordinate(args[2], "X2"), Coordinate(args[3], "Y2")};
         double seconds = Number(args[4], "SECONDS");
         if (seconds < 0.0) {
             throw CommandError("SECONDS must not be negative");
         }
-        int steps = std::max(1, static_cast<int>(std::lround(seconds / mFrameDelta)));
+        const int steps = std::max(1, FrameCount(seconds / mFrameDelta, "SECONDS"));
         mEngine.QueueInput(InputEventType::Press, from);
         Frames(1);
         for (int i = 1; i <= steps; ++i) {
-            mEngine.QueueInput(InputEventType::Drag, engine::Vector2::Lerp(from, to, static_cast<float>(i) / steps));
+            mEngine.QueueInput(InputEventType::Drag,
+                               engine::Vector2::Lerp(from, to, static_cast<float>(i) / steps));
             Frames(1);
         }
         mEngine.QueueInput(InputEventType::Release, to);
@@ -135,7 +202,7 @@ Json ScriptDriver::Run(const std::string& command, const std::vector<std::string
         if (seconds < 0.0) {
             throw CommandError("SECONDS must not be negative");
         }
-        Frames(static_cast<int>(std::lround(seconds / mFrameDelta)));
+        Frames(FrameCount(seconds / mFrameDelta, "SECONDS"));
         return {{"frame", mEngine.GetClock().FrameCount()}, {"gameTime", mEngine.GetClock().GameTime()}};
     }
     if (command == "frames") {
@@ -144,7 +211,7 @@ Json ScriptDriver::Run(const std::string& command, const std::vector<std::string
         if (n < 0 || n != std::floor(n)) {
             throw CommandError("N must be a whole number of frames");
         }
-        Frames(static_cast<int>(n));
+        Frames(FrameCount(n, "N"));
         return {{"frame", mEngine.GetClock().FrameCount()}, {"gameTime", mEngine.GetClock().GameTime()}};
     }
     if (command == "click") {
@@ -172,10 +239,16 @@ Json ScriptDriver::Run(const std::string& command, const std::vector<std::string
             answer["type"] = "float";
             answer["value"] = store.GetFloat(args[0]);
             break;
-        case engine::SettingsStore::ValueType::String:
+        case engine::SettingsStore::ValueType::String: {
+            const std::string value = store.GetString(args[0]);
             answer["type"] = "string";
-            answer["value"] = store.GetString(args[0]);
+            answer["value"] = value;
+            // Game code may store any bytes; the answer says when the value shown is not them exactly.
+            if (!IsValidUtf8(value)) {
+                answer["utf8"] = false;
+            }
             break;
+        }
         case engine::SettingsStore::ValueType::None:
             answer["type"] = "none";
             answer["value"] = nullptr;
@@ -206,14 +279,14 @@ Json ScriptDriver::Run(const std::string& command, const std::vector<std::string
         } else {
             throw CommandError("type must be int, float or string, not \"" + type + "\"");
         }
-        store.Commit();
+        CommitOrThrow(args[0]);
         return {{"key", args[0]}};
     }
     if (command == "del") {
         NeedArgs(args, 1, "del KEY");
         bool existed = mEngine.Settings().HasKey(args[0]);
         mEngine.Settings().DeleteKey(args[0]);
-        mEngine.Settings().Commit();
+        CommitOrThrow(args[0]);
         return {{"key", args[0]}, {"existed", existed}};
     }
     if (command == "find") {
@@ -236,6 +309,15 @@ Json ScriptDriver::Run(const std::string& command, const std::vector<std::string
         return Json::object();
     }
     throw CommandError("unknown command \"" + command + "\"");
+}
+
+void ScriptDriver::CommitOrThrow(const std::string& key) {
+    if (!mEngine.Settings().Commit()) {
+        // The store logs only the first of a run of failed commits; each refused command is worth a line.
+        engine::Log::Error("script: the change of key \"" + key +
+                           "\" is not stored yet: the settings store cannot commit");
+        throw CommandError("not stored: the settings store cannot commit (the change stays pending)");
+    }
 }
 
 Json ScriptDriver::Dump() {

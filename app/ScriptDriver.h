@@ -14,8 +14,8 @@ class Engine;
 namespace app {
 
 /// Drives a headless run from text commands, one a line, answering each with one JSON object (see
-/// CommandLine::Usage for the commands). A malformed command gets {"ok": false, "error": ...} and the
-/// run goes on.
+/// CommandLine::Usage for the commands). A malformed command, a line that is not UTF-8 text and a write
+/// the settings store cannot commit get {"ok": false, "error": ...} and the run goes on.
 class ScriptDriver {
 public:
     /// Answers a click on a UI object by name or path: an empty string on success, else the error text.
@@ -37,6 +37,8 @@ public:
 private:
     nlohmann::json Run(const std::string& command, const std::vector<std::string>& args);
     void Frames(int count);
+    /// Commits the store's pending changes; a refused commit is logged and becomes the answer's error.
+    void CommitOrThrow(const std::string& key);
     nlohmann::json Dump();
 
     engine::Engine& mEngine;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <string_view>
 #include <utility>
@@ -25,6 +26,9 @@ struct HttpClient::Transfer {
     std::vector<std::uint8_t> postBody;
     HttpResponse response;
     HttpRequest::Callback callback;
+    std::size_t maxBodyBytes = HttpRequest::kDefaultMaxBodyBytes;
+    /// The body grew past maxBodyBytes and the transfer was stopped.
+    bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
@@ -92,12 +96,6 @@ HttpError MapError(CURLcode code) {
     default:
         return HttpError::Other;
     }
-}
-
-size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-    auto& body = static_cast<HttpResponse*>(user)->body;
-    body.insert(body.end(), data, data + size * count);
-    return size * count;
 }
 
 std::string_view Trim(std::string_view text) {
@@ -256,14 +254,21 @@ std::optional<std::string> HttpClient::Configure(Transfer& transfer, HttpRequest
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer.response);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, ReadHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer.response);
-    if (request.timeoutSeconds > 0.0) {
-        // At least 1 ms: 0 would mean no limit at all.
-        const double ms = std::min(request.timeoutSeconds * 1000.0, static_cast<double>(LONG_MAX / 2));
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, std::lround(ms)));
-    }
+    const double timeout = request.timeoutSeconds > 0.0 && std::isfinite(request.timeoutSeconds)
+                               ? request.timeoutSeconds
+                               : HttpRequest::kDefaultTimeoutSeconds;
+    // At least 1 ms: 0 would mean no limit at all.
+    const double ms = std::min(timeout * 1000.0, static_cast<double>(LONG_MAX / 2));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, std::lround(ms)));
+    transfer.maxBodyBytes = request.maxBodyBytes;
+    // Refuses an announced length over the limit before any of it arrives; WriteBody catches the rest.
+    curl_easy_setopt(
+        easy, CURLOPT_MAXFILESIZE_LARGE,
+        static_cast<curl_off_t>(std::min<std::size_t>(
+            request.maxBodyBytes, static_cast<std::size_t>(std::numeric_limits<curl_off_t>::max()))));
 
     bool callerSetsContentType = false;
     for (const auto& [name, value] : request.headers) {
@@ -312,6 +317,26 @@ std::optional<std::string> HttpClient::Configure(Transfer& transfer, HttpRequest
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
     }
     return std::nullopt;
+}
+
+size_t HttpClient::WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    std::vector<std::uint8_t>& body = transfer.response.body;
+    const size_t bytes = size * count;
+    if (bytes > transfer.maxBodyBytes - body.size()) {
+        transfer.tooLarge = true;
+        return 0; // anything but `bytes` stops the transfer
+    }
+    if (body.empty()) {
+        // One allocation for an announced length, so the body is not copied as it grows.
+        curl_off_t announced = -1;
+        if (curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+            announced > 0) {
+            body.reserve(std::min(static_cast<size_t>(announced), transfer.maxBodyBytes));
+        }
+    }
+    body.insert(body.end(), data, data + bytes);
+    return bytes;
 }
 
 bool HttpClient::Cancel(HttpRequestId id) {
@@ -423,10 +448,17 @@ void HttpClient::Complete(CURL* easy, CURLcode result) {
 
     HttpResponse& response = transfer->response;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
-    if (result != CURLE_OK) {
+    if (transfer->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        response.error = HttpError::TooLarge;
+        response.errorText = "the answer body is longer than the limit of " +
+                             std::to_string(transfer->maxBodyBytes) + " bytes";
+        std::vector<std::uint8_t>().swap(response.body); // a part of a body is no answer: free it now
+    } else if (result != CURLE_OK) {
         response.error = MapError(result);
         response.errorText =
             transfer->errorBuffer[0] != '\0' ? transfer->errorBuffer : curl_easy_strerror(result);
+    }
+    if (response.error != HttpError::None) {
         Log::Warning("HTTP request to " + transfer->logUrl + " failed (" +
                      std::string(HttpErrorName(response.error)) + "): " + response.errorText);
     }

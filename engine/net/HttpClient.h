@@ -26,7 +26,10 @@ class Engine;
 /// HTTP GET and POST over libcurl's multi interface, without threads: transfers advance and their
 /// callbacks run only inside Poll, on the thread that calls it (the main thread). As an engine module it
 /// polls in the first phase of every frame. TLS certificates and host names are verified; redirects are
-/// followed at most 5 times and only to http and https.
+/// followed at most 5 times and only to http and https. Every transfer ends by its request's time-out,
+/// and a body longer than the request's limit stops it (HttpError::TooLarge): an answer is held in memory
+/// whole, so the limit bounds what one answer may cost. The body reaches the callback as received, to be
+/// moved out, not copied.
 ///
 /// Every request's callback is called exactly once, in a later Poll, never inside Send or Cancel. A
 /// callback may Send and Cancel, but must not destroy the client or Poll it. Destroying the client stops
@@ -71,6 +74,8 @@ private:
     };
 
     std::optional<std::string> Configure(Transfer& transfer, HttpRequest& request);
+    /// libcurl's body sink: appends to the transfer's body, or stops the transfer past its limit.
+    static size_t WriteBody(char* data, size_t size, size_t count, void* transfer);
     void Fail(HttpRequest::Callback callback, HttpError error, std::string text);
     void Complete(CURL* easy, CURLcode result);
     void CollectDone();

@@ -2,6 +2,7 @@
 
 #include "engine/net/HttpResponse.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,7 +24,14 @@ struct HttpFormField {
 /// `contentType`) or `form` (url-encoded, sent as application/x-www-form-urlencoded), never both; a GET
 /// carries neither.
 struct HttpRequest {
-    using Callback = std::function<void(const HttpResponse&)>;
+    /// Gets the outcome; the response is the callback's to keep, so it may move the body out instead of
+    /// copying it.
+    using Callback = std::function<void(HttpResponse&)>;
+
+    /// The time-out of a request that names none: no transfer may hold on for the life of the process.
+    static constexpr double kDefaultTimeoutSeconds = 30.0;
+    /// The body limit of a request that names none; answers are held in memory whole.
+    static constexpr std::size_t kDefaultMaxBodyBytes = 16u * 1024u * 1024u;
 
     HttpMethod method = HttpMethod::Get;
     /// Absolute http:// or https:// address; other schemes are refused.
@@ -36,8 +44,11 @@ struct HttpRequest {
     std::string contentType;
     /// Form fields of a form POST, in the order they are sent.
     std::vector<HttpFormField> form;
-    /// Seconds allowed for the whole transfer, connection included; 0 means no limit.
-    double timeoutSeconds = 0.0;
+    /// Seconds allowed for the whole transfer, connection included; 0 or less (or not a number) takes
+    /// kDefaultTimeoutSeconds.
+    double timeoutSeconds = kDefaultTimeoutSeconds;
+    /// Most bytes of answer body accepted; a longer answer fails with HttpError::TooLarge and no body.
+    std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
     /// Called once on the thread that polls the client with the outcome; may be empty.
     Callback callback;
 

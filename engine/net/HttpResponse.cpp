@@ -37,6 +37,8 @@ std::string_view HttpErrorName(HttpError error) {
         return "TLS failed";
     case HttpError::Cancelled:
         return "cancelled";
+    case HttpError::TooLarge:
+        return "body too large";
     case HttpError::Other:
         return "other";
     }

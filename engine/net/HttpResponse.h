@@ -18,6 +18,7 @@ enum class HttpError {
     ResolveFailed,    ///< The host name could not be resolved.
     TlsFailed,        ///< TLS handshake or certificate verification failed.
     Cancelled,        ///< HttpClient::Cancel stopped it.
+    TooLarge,         ///< The answer body was longer than the request's maxBodyBytes.
     Other,            ///< Anything else: refused protocol or redirect, malformed address, bad request.
 };
 

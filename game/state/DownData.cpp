@@ -1,7 +1,7 @@
 #include "game/state/DownData.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/net/HttpClient.h"
 #include "framework/core/SaverStream.h"
@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <exception>
 
 namespace {
@@ -31,7 +32,7 @@ void DownData::Init() {
         engine::Log::Error("a configuration table loader was started without a table name");
         return;
     }
-    if (mRequest != 0 || IsRoutineRunning(mFallBack)) {
+    if (mRequest != 0 || IsRoutineRunning(mFallBack) || mWorker) {
         engine::Log::Warning("table \"" + dataName + "\" is already loading");
         return;
     }
@@ -53,12 +54,14 @@ void DownData::Init() {
     mFallBack = StartRoutine(LocalFallBack());
     const std::string url = GameConstData::ResourceUrl + dataName + ".txt";
     engine::Handle<DownData> self(this);
-    mRequest = engine.Service<engine::HttpClient>().Send(
-        engine::HttpRequest::Get(url, [self, url](const engine::HttpResponse& response) {
-            if (DownData* loader = self.Get()) {
-                loader->OnDownloaded(response, url);
-            }
-        }));
+    engine::HttpRequest request = engine::HttpRequest::Get(url, [self, url](engine::HttpResponse& response) {
+        if (DownData* loader = self.Get()) {
+            loader->OnDownloaded(response, url);
+        }
+    });
+    request.timeoutSeconds = downloadTimeoutSeconds;
+    request.maxBodyBytes = maxTableBytes;
+    mRequest = engine.Service<engine::HttpClient>().Send(std::move(request));
 }
 
 bool DownData::AllTablesReady() {
@@ -71,7 +74,26 @@ bool DownData::AllTablesReady() {
     });
 }
 
+void DownData::Update() {
+    if (!mWorker) {
+        return;
+    }
+    if (!mWorker->valid()) {
+        mWorker.reset(); // a copy of this loader, made while the worker ran, took the table
+        return;
+    }
+    if (mWorker->wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        Array = mWorker->get();
+        mWorker.reset();
+        mReady = true;
+    }
+}
+
 void DownData::OnDestroy() {
+    if (mWorker && mWorker->valid()) {
+        mWorker->wait(); // it writes the staging file: let it finish before anything else may
+        mWorker.reset();
+    }
     if (mRequest != 0) {
         if (engine::HttpClient* http = GetEngine().FindService<engine::HttpClient>()) {
             http->Cancel(mRequest);
@@ -84,39 +106,44 @@ engine::Routine DownData::LocalFallBack() {
     co_await engine::Wait(kFallBackSeconds);
     mFallBack = {};
     if (std::optional<std::string> copy = BuiltInCopy()) {
-        Stage(*copy);
+        Array = ParseRows(Stage(dataName, fileSaveUrl, *copy));
         engine::Log::Info("读取本地配置1");
     }
     mReady = true;
 }
 
-void DownData::OnDownloaded(const engine::HttpResponse& response, const std::string& url) {
+void DownData::OnDownloaded(engine::HttpResponse& response, const std::string& url) {
     mRequest = 0;
+    StopRoutine(mFallBack);
+    mFallBack = {};
     std::string problem;
     if (response.error != engine::HttpError::None) {
         problem = std::string(engine::HttpErrorName(response.error)) +
                   (response.errorText.empty() ? "" : ": " + response.errorText);
     } else if (!response.Ok()) {
         problem = "status " + std::to_string(response.status);
-    } else {
-        problem = RejectReason(response.Text());
     }
+    // The body is handed over, not copied: checking, staging and parsing it would stall the frame.
+    mWorker = std::make_shared<std::future<Rows>>(std::async(std::launch::async, &DownData::Process, dataName,
+                                                             fileSaveUrl, url, std::move(problem),
+                                                             std::move(response.body), BuiltInCopy()));
+}
 
+DownData::Rows DownData::Process(std::string name, std::string path, std::string url, std::string problem,
+                                 std::vector<std::uint8_t> body, std::optional<std::string> shipped) {
+    const std::string text(body.begin(), body.end());
+    body = {};
+    if (problem.empty()) {
+        problem = RejectReason(text, shipped);
+    }
     if (problem.empty()) {
         engine::Log::Info("读取服务器配置");
-        Stage(response.Text());
-    } else {
-        engine::Log::Warning("table \"" + dataName + "\": the download of " + url + " cannot be used (" +
-                             problem + "); using the shipped copy");
-        std::optional<std::string> copy = BuiltInCopy();
-        engine::Log::Info("读取本地配置2");
-        if (copy) {
-            Stage(*copy);
-        }
+        return ParseRows(Stage(name, path, text));
     }
-    StopRoutine(mFallBack);
-    mFallBack = {};
-    mReady = true;
+    engine::Log::Warning("table \"" + name + "\": the download of " + url + " cannot be used (" + problem +
+                         "); using the shipped copy");
+    engine::Log::Info("读取本地配置2");
+    return shipped ? ParseRows(Stage(name, path, *shipped)) : Rows();
 }
 
 std::optional<std::string> DownData::BuiltInCopy() const {
@@ -128,33 +155,34 @@ std::optional<std::string> DownData::BuiltInCopy() const {
     return text;
 }
 
-std::string DownData::RejectReason(const std::string& text) const {
+std::string DownData::RejectReason(const std::string& text, const std::optional<std::string>& shipped) {
     if (text.empty()) {
         return "empty body";
     }
-    DownData candidate;
-    candidate.Parse(text);
-    if (candidate.Array.empty() || candidate.Array.front().size() < 2) {
+    const Rows candidate = ParseRows(text);
+    if (candidate.empty() || candidate.front().size() < 2) {
         return "no column names in the first line";
     }
-    if (candidate.Array.size() < 2) {
+    if (candidate.size() < 2) {
         return "no rows";
     }
+    // Column 0 holds the row ids; its header names no column.
+    const std::vector<std::string>& names = candidate.front();
+    const auto hasColumn = [&](const std::string& name) {
+        return std::find(names.begin() + 1, names.end(), name) != names.end();
+    };
     // A table the game can use names at least every column of the copy shipped with it; an error page or
     // a table of another kind does not.
-    const std::string path = "data/" + dataName;
-    std::optional<std::string> shipped = GetEngine().GetResources().LoadText(path);
     if (!shipped) {
         return {};
     }
-    DownData expected;
-    expected.Parse(*shipped);
+    const Rows expected = ParseRows(*shipped);
     std::string missing;
     int missingCount = 0;
-    if (!expected.Array.empty()) {
-        const std::vector<std::string>& header = expected.Array.front();
+    if (!expected.empty()) {
+        const std::vector<std::string>& header = expected.front();
         for (size_t column = 1; column < header.size(); ++column) {
-            if (!candidate.HasColumn(header[column])) {
+            if (!hasColumn(header[column])) {
                 if (++missingCount <= 3) {
                     missing += (missing.empty() ? "\"" : ", \"") + header[column] + "\"";
                 }
@@ -168,27 +196,30 @@ std::string DownData::RejectReason(const std::string& text) const {
     return {};
 }
 
-void DownData::Stage(const std::string& text) {
-    std::string staged = text;
-    if (!fileSaveUrl.empty()) {
-        try {
-            Corvane::SaverWriteStream out(fileSaveUrl);
-            out.Write(text);
-            out.Close();
-            staged = Corvane::SaverReadStream(fileSaveUrl).ReadToEnd();
-        } catch (const std::exception& error) {
-            engine::Log::Warning("table \"" + dataName + "\": the staging file failed (" + error.what() +
-                                 "); the table is used as received");
-            staged = text;
-        }
+std::string DownData::Stage(const std::string& name, const std::string& path, const std::string& text) {
+    if (path.empty()) {
+        return text;
     }
-    Parse(staged);
+    try {
+        Corvane::SaverWriteStream out(path);
+        out.Write(text);
+        out.Close();
+        return Corvane::SaverReadStream(path).ReadToEnd();
+    } catch (const std::exception& error) {
+        engine::Log::Warning("table \"" + name + "\": the staging file failed (" + error.what() +
+                             "); the table is used as received");
+        return text;
+    }
 }
 
 // ---- Parsing and lookups ----------------------------------------------------------------------------------
 
 void DownData::Parse(std::string_view text) {
-    Array.clear();
+    Array = ParseRows(text);
+}
+
+DownData::Rows DownData::ParseRows(std::string_view text) {
+    Rows rows;
     // Some editors save tables with a byte-order mark; it must not become part of the first header name.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(kByteOrderMark)) {
@@ -201,7 +232,7 @@ void DownData::Parse(std::string_view text) {
         if (line.ends_with('\r')) {
             line.remove_suffix(1);
         }
-        std::vector<std::string>& row = Array.emplace_back();
+        std::vector<std::string>& row = rows.emplace_back();
         while (true) {
             size_t comma = line.find(',');
             row.emplace_back(line.substr(0, comma));
@@ -211,6 +242,7 @@ void DownData::Parse(std::string_view text) {
             line.remove_prefix(comma + 1);
         }
     }
+    return rows;
 }
 
 bool DownData::HasColumn(const std::string& strName) const {

@@ -3,7 +3,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,11 +24,17 @@ struct HttpResponse;
 /// A download that arrives first is used alone; a later one replaces the shipped copy. A download that
 /// fails, is not a 2xx answer, or is not a table with at least the shipped copy's columns and one row is
 /// logged and the shipped copy is used. Whatever is used is written to the staging file fileSaveUrl and
-/// read back from it.
+/// read back from it. A download has downloadTimeoutSeconds and maxTableBytes; past either it is logged
+/// with the table's name and counts as failed. A downloaded body is checked, staged and parsed on a
+/// worker thread, and the table it gives is put in place by the next Update.
 class DownData : public engine::ComponentOf<DownData> {
 public:
     /// Game seconds after Init at which the shipped copy is put in place when no download has arrived.
     static constexpr double kFallBackSeconds = 1.5;
+    /// Seconds a download may take before it is given up.
+    static constexpr double kDownloadTimeoutSeconds = 10.0;
+    /// Most bytes of a downloaded table; the shipped tables are a few kilobytes.
+    static constexpr std::size_t kMaxTableBytes = 4u * 1024u * 1024u;
 
     /// Starts loading the table named dataName on the current engine (main thread, once).
     void Init();
@@ -36,6 +45,8 @@ public:
     /// may read the tables. The loading scene holds the game scene back until then.
     static bool AllTablesReady();
 
+    /// Puts in place the table that the worker made of a download, once it is done.
+    void Update() override;
     void OnDestroy() override;
 
     /// Replaces the table with `text`: lines end in LF or CR LF, a final line break adds no row, every
@@ -68,19 +79,32 @@ public:
     std::string fileSaveUrl;
     /// The parsed table: rows of cells, row 0 the header.
     std::vector<std::vector<std::string>> Array;
+    /// This loader's download time-out and size limit; set before it starts.
+    double downloadTimeoutSeconds = kDownloadTimeoutSeconds;
+    std::size_t maxTableBytes = kMaxTableBytes;
 
 private:
+    using Rows = std::vector<std::vector<std::string>>;
+
     engine::Routine LocalFallBack();
-    void OnDownloaded(const engine::HttpResponse& response, const std::string& url);
+    void OnDownloaded(engine::HttpResponse& response, const std::string& url);
     /// The shipped copy's text, or nothing (logged as an error) when it is missing.
     std::optional<std::string> BuiltInCopy() const;
-    /// Why `text` cannot replace the table, or "" when it can.
-    std::string RejectReason(const std::string& text) const;
-    /// Writes `text` to the staging file, reads it back and parses it into Array.
-    void Stage(const std::string& text);
+    /// The rows of `text` as Parse reads them.
+    static Rows ParseRows(std::string_view text);
+    /// Why `text` cannot replace a table whose shipped copy is `shipped`, or "" when it can.
+    static std::string RejectReason(const std::string& text, const std::optional<std::string>& shipped);
+    /// Writes `text` to the staging file `path` (none when empty) and returns what reads back from it.
+    static std::string Stage(const std::string& name, const std::string& path, const std::string& text);
+    /// The worker's part of a download: checks the body (unless `problem` already rules it out), falls
+    /// back to `shipped` when it cannot be used, and stages and parses what is used.
+    static Rows Process(std::string name, std::string path, std::string url, std::string problem,
+                        std::vector<std::uint8_t> body, std::optional<std::string> shipped);
 
     engine::RoutineHandle mFallBack;
     /// The running download's engine::HttpRequestId; 0 when none runs.
     std::uint64_t mRequest = 0;
     bool mReady = false;
+    /// The table a worker is making of the last download; shared so that the component stays copyable.
+    std::shared_ptr<std::future<Rows>> mWorker;
 };

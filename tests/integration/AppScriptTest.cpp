@@ -1,4 +1,5 @@
 // Runs the real velmoor executable as a child process, as studios and acceptance checks do.
+#include "engine/store/SettingsStore.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -18,10 +20,13 @@ struct RunResult {
     std::vector<std::string> lines;
 };
 
-RunResult RunVelmoor(const std::string& args, const std::string& script = "", const testsupport::TempDir* dir = nullptr) {
-    std::string command = std::string(VELMOOR_BINARY_DIR) + "/app/velmoor " + args;
+// Runs velmoor with `args` (and `script`, written into `dir`); `shellPrefix` runs first in the same shell,
+// for limits such as "ulimit -f".
+RunResult RunVelmoor(const std::string& args, const std::string& script = "",
+                     const testsupport::TempDir* dir = nullptr, const std::string& shellPrefix = "") {
+    std::string command = shellPrefix + std::string(VELMOOR_BINARY_DIR) + "/app/velmoor " + args;
     if (!script.empty() && dir != nullptr) {
-        std::ofstream(dir->File("script.txt")) << script;
+        std::ofstream(dir->File("script.txt"), std::ios::binary) << script;
         command += " --script " + dir->File("script.txt");
     }
     command += " 2>/dev/null";
@@ -30,7 +35,6 @@ RunResult RunVelmoor(const std::string& args, const std::string& script = "", co
     if (pipe == nullptr) {
         return result;
     }
-    std::string current;
     char buffer[4096];
     size_t n;
     std::string all;
@@ -46,6 +50,47 @@ RunResult RunVelmoor(const std::string& args, const std::string& script = "", co
     return result;
 }
 
+// One script command and what its answer must hold: every field of `fields` with that value, for a
+// failed command an error that contains `error`, and whatever `check` asserts.
+struct Step {
+    std::string command;
+    nlohmann::json fields;
+    std::string error = "";
+    std::function<void(const nlohmann::json&)> check = {};
+};
+
+// Runs the steps, which end in "quit", as one script and checks each answer against its step. A command
+// after the quit must get no answer.
+void RunSteps(const std::vector<Step>& steps, const testsupport::TempDir& data,
+              const std::string& shellPrefix = "") {
+    std::string script;
+    for (const Step& step : steps) {
+        script += step.command + "\n";
+    }
+    script += "dump\n";
+    RunResult r = RunVelmoor("--headless --data-dir " + data.Str(), script, &data, shellPrefix);
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.lines.size(), steps.size()) << "one answer a command, nothing after quit";
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
+        SCOPED_TRACE(step.command.substr(0, 80));
+        const nlohmann::json answer = nlohmann::json::parse(r.lines[i], nullptr, false);
+        ASSERT_FALSE(answer.is_discarded()) << "not JSON: " << r.lines[i];
+        for (const auto& [key, value] : step.fields.items()) {
+            EXPECT_EQ(answer.value(key, nlohmann::json()), value) << key << " in " << r.lines[i];
+        }
+        if (!step.error.empty()) {
+            EXPECT_NE(answer.value("error", std::string()).find(step.error), std::string::npos) << r.lines[i];
+        }
+        if (step.check) {
+            step.check(answer);
+        }
+    }
+}
+
+const nlohmann::json kOk = {{"ok", true}};
+const nlohmann::json kFailed = {{"ok", false}};
+
 nlohmann::json Parse(const std::string& line) {
     nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
     EXPECT_FALSE(j.is_discarded()) << "not JSON: " << line;
@@ -56,65 +101,97 @@ nlohmann::json Parse(const std::string& line) {
 
 TEST(AppScriptTest, EveryCommandIsAnsweredWithOneJsonLine) {
     testsupport::TempDir data;
-    const std::string script = "tap 360 640\n"
-                               "press 100 200\n"
-                               "drag 150 200\n"
-                               "release\n"
-                               "swipe 600 640 100 640 0.2\n"
-                               "wait 0.5\n"
-                               "frames 3\n"
-                               "click btn_platformSwitch\n"
-                               "set coins int 42\n"
-                               "set rate float 0.5\n"
-                               "set motto string hello world \"quoted\"\n"
-                               "get coins\n"
-                               "get rate\n"
-                               "get motto\n"
-                               "get nothing\n"
-                               "del coins\n"
-                               "find Main Camera\n"
-                               "find Loading\n"
-                               "find nobody\n"
-                               "dump\n"
-                               "tap one two\n"
-                               "bogus\n"
-                               "set x int 1.5\n"
-                               "quit\n"
-                               "dump\n";
-    RunResult r = RunVelmoor("--headless --data-dir " + data.Str(), script, &data);
-    ASSERT_EQ(r.status, 0);
-    ASSERT_EQ(r.lines.size(), 24u) << "one answer a command, nothing after quit";
-    std::vector<nlohmann::json> a;
-    for (const auto& line : r.lines) {
-        a.push_back(Parse(line));
+    // clang-format off
+    const std::vector<Step> steps = {
+        {"tap 360 640", kOk},
+        {"press 100 200", kOk},
+        {"drag 150 200", kOk},
+        {"release", kOk},
+        {"swipe 600 640 100 640 0.2", kOk},
+        {"wait 0.5", kOk},
+        {"frames 3", kOk},
+        // no such button in the loading scene: a clear error
+        {"click btn_platformSwitch", kFailed, "btn_platformSwitch"},
+        {"set coins int 42", kOk},
+        {"set rate float 0.5", kOk},
+        {"set motto string hello world \"quoted\"", kOk},
+        {"get coins", {{"ok", true}, {"type", "int"}, {"value", 42}}},
+        {"get rate", {{"ok", true}, {"value", 0.5}}},
+        {"get motto", {{"ok", true}, {"value", "hello world \"quoted\""}}},
+        {"get nothing", {{"ok", true}, {"type", "none"}}},
+        {"del coins", {{"ok", true}, {"existed", true}}},
+        {"find Main Camera", {{"ok", true}, {"exists", true}}, "", // names may hold spaces
+         [](const nlohmann::json& a) { EXPECT_EQ(a["position"].size(), 3u); }},
+        {"find Loading", kOk},
+        {"find nobody", {{"ok", true}, {"exists", false}}},
+        {"dump", {{"ok", true}, {"scene", "Loading"}}, "",
+         [](const nlohmann::json& a) { EXPECT_GT(a["frame"].get<int>(), 40); }},
+        {"tap one two", kFailed, "X must be a number"},
+        {"bogus", kFailed, "unknown command"},
+        {"set x int 1.5", kFailed, "32-bit integer"},
+        {"quit", kOk},
+    };
+    // clang-format on
+    RunSteps(steps, data);
+}
+
+TEST(AppScriptTest, TextThatIsNotUtf8AndHugeCountsAreAnsweredNotFatal) {
+    testsupport::TempDir data;
+    {
+        // Game code may store any bytes under a key; a later "get" must still answer.
+        auto store = engine::SettingsStore::Open(data.File("settings.db"));
+        ASSERT_NE(store, nullptr);
+        store->SetString("raw", "a\xff\xfe"
+                                "b");
+        ASSERT_TRUE(store->Commit());
     }
-    for (int i : {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 23}) {
-        EXPECT_TRUE(a[i]["ok"].get<bool>()) << r.lines[i];
-    }
-    EXPECT_FALSE(a[7]["ok"].get<bool>()) << "no such button in the loading scene: a clear error";
-    EXPECT_NE(a[7]["error"].get<std::string>().find("btn_platformSwitch"), std::string::npos);
-    EXPECT_EQ(a[11]["value"], 42);
-    EXPECT_EQ(a[11]["type"], "int");
-    EXPECT_EQ(a[12]["value"], 0.5);
-    EXPECT_EQ(a[13]["value"], "hello world \"quoted\"");
-    EXPECT_EQ(a[14]["type"], "none");
-    EXPECT_TRUE(a[15]["existed"].get<bool>());
-    EXPECT_TRUE(a[16]["exists"].get<bool>()) << "names may hold spaces";
-    EXPECT_EQ(a[16]["position"].size(), 3u);
-    EXPECT_FALSE(a[18]["exists"].get<bool>());
-    EXPECT_EQ(a[19]["scene"], "Loading");
-    EXPECT_GT(a[19]["frame"].get<int>(), 40);
-    for (int i : {20, 21, 22}) {
-        EXPECT_FALSE(a[i]["ok"].get<bool>()) << r.lines[i];
-        EXPECT_FALSE(a[i]["error"].get<std::string>().empty());
-    }
+    // clang-format off
+    const std::vector<Step> steps = {
+        {"set name string caf\xe9", kFailed, "UTF-8"},
+        {"get name", {{"ok", true}, {"type", "none"}}},
+        {"set \xc0\xaf int 1", kFailed, "UTF-8"},        // an overlong "/"
+        {"find \xed\xa0\x80", kFailed, "UTF-8"},        // a lone surrogate
+        {"get raw", {{"ok", true}, {"type", "string"}, {"utf8", false}, {"value", "a\xef\xbf\xbd\xef\xbf\xbd" "b"}}},
+        {"get raw", {{"ok", true}, {"utf8", false}}},
+        {"set fine string \xe2\x82\xac 10", kOk},
+        {"get fine", {{"ok", true}, {"value", "\xe2\x82\xac 10"}}},
+        {"frames 1e10", kFailed, "frames"},
+        {"wait 1e300", kFailed, "frames"},
+        {"swipe 0 0 1 1 1e300", kFailed, "frames"},
+        {"tap 1e300 5", kFailed, "X is out of the float range"},
+        {"frames 2", kOk},
+        {"quit", kOk},
+    };
+    // clang-format on
+    RunSteps(steps, data);
+}
+
+TEST(AppScriptTest, AWriteTheDiskRefusesIsAnErrorAnswer) {
+    testsupport::TempDir data;
+    // Files of the run may not pass 2 MB (1 kB blocks in bash, 512 B in other shells: at least 1 MB), and
+    // a write past that fails as on a full disk instead of raising SIGXFSZ (ignored signals stay ignored
+    // across exec). The value is bigger than either limit.
+    const std::string big(3 * 1024 * 1024, 'b');
+    // clang-format off
+    const std::vector<Step> steps = {
+        {"set small int 1", kOk},
+        {"set big string " + big, kFailed, "not stored"},
+        {"get big", {{"ok", true}, {"type", "string"}}}, // the change stays pending, readable
+        {"set later int 2", kFailed, "not stored"},
+        {"quit", kOk},
+    };
+    // clang-format on
+    RunSteps(steps, data, "trap '' XFSZ; ulimit -f 2048; ");
+    RunSteps({{"get small", {{"ok", true}, {"value", 1}}}, {"quit", kOk}}, data);
 }
 
 TEST(AppScriptTest, StoredValuesPersistAcrossRunsInOneDataDirectory) {
     testsupport::TempDir data;
-    RunResult first = RunVelmoor("--headless --data-dir " + data.Str(), "set SurlusNormalBall int 77\nset name string Ari\nquit\n", &data);
+    RunResult first = RunVelmoor("--headless --data-dir " + data.Str(),
+                                 "set SurlusNormalBall int 77\nset name string Ari\nquit\n", &data);
     ASSERT_EQ(first.status, 0);
-    RunResult second = RunVelmoor("--headless --data-dir " + data.Str(), "get SurlusNormalBall\nget name\nquit\n", &data);
+    RunResult second =
+        RunVelmoor("--headless --data-dir " + data.Str(), "get SurlusNormalBall\nget name\nquit\n", &data);
     ASSERT_EQ(second.lines.size(), 3u);
     EXPECT_EQ(Parse(second.lines[0])["value"], 77);
     EXPECT_EQ(Parse(second.lines[1])["value"], "Ari");

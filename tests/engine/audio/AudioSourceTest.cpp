@@ -2,14 +2,13 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -154,20 +153,14 @@ TEST_F(AudioSourceTest, DummyDeviceMixesThePlayingSources) {
     source.Play();
 
     // The dummy driver pulls blocks on SDL's audio thread at the device's pace.
-    auto waitFor = [&](auto condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!condition() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return condition();
-    };
-    ASSERT_TRUE(waitFor([&] { return mixer.RenderedFrames() > 4096 && mixer.LastPeak() > 0.3f; }));
+    ASSERT_TRUE(
+        testsupport::WaitUntil([&] { return mixer.RenderedFrames() > 4096 && mixer.LastPeak() > 0.3f; }));
     EXPECT_NEAR(mixer.LastPeak(), 12000.0f / 32768.0f, 1e-3f);
     EXPECT_TRUE(source.IsPlaying());
 
     source.SetMute(true);
     const uint64_t mark = mixer.RenderedFrames();
-    ASSERT_TRUE(waitFor([&] { return mixer.RenderedFrames() > mark + 4096; }));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return mixer.RenderedFrames() > mark + 4096; }));
     EXPECT_EQ(mixer.LastPeak(), 0.0f);
 
     // Closed, the mixer carries on headless from where the device left the sound.

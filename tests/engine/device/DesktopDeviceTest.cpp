@@ -1,18 +1,17 @@
 #include "engine/device/DesktopDevice.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/device/DeviceServices.h"
 #include "engine/device/RecordingDevice.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <thread>
 
 using namespace engine;
 
@@ -124,11 +123,7 @@ TEST(DesktopDeviceTest, RunsProgramsWithoutAShell) {
     // Through a shell this would make "a" and run "b"; run directly it makes one file named "a;b".
     const std::string target = dir.File("a;b");
     ASSERT_TRUE(DesktopDevice::RunDetached("touch", target));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!std::filesystem::exists(target) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(std::filesystem::exists(target));
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return std::filesystem::exists(target); }));
     EXPECT_FALSE(std::filesystem::exists(dir.File("a")));
 
     LogCapture log;

@@ -1,3 +1,4 @@
+#include "engine/all/EngineTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/mesh/Meshes.h"
@@ -37,7 +38,7 @@ protected:
     }
 
     testsupport::TempDir assets;
-    Engine engine{EngineOptions{"", assets.Str(), 1}};
+    Engine engine{EngineOptions{"", assets.Str(), 1, {RegisterEngineTypes}}};
 };
 
 } // namespace

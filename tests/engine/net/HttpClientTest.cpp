@@ -2,18 +2,17 @@
 
 #include "engine/base/Log.h"
 #include "tests/engine/render/TestPng.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -61,21 +60,37 @@ const std::vector<std::uint8_t> kPixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0,
 class HttpClientTest : public testing::Test {
 protected:
     void SetUp() override {
-        mServer.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+        httplib::Server& server = mLoopback.Server();
+        server.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("X-Served-By", "loopback");
             res.set_content("hello", "text/plain");
         });
-        mServer.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("missing", "text/plain");
         });
-        mServer.Get("/created", [](const httplib::Request&, httplib::Response& res) { res.status = 201; });
-        mServer.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-            std::unique_lock lock(mMutex);
-            mReleased.wait_for(lock, std::chrono::seconds(5), [this] { return mRelease; });
+        server.Get("/created", [](const httplib::Request&, httplib::Response& res) { res.status = 201; });
+        server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            mLoopback.HoldUntilReleased();
             res.set_content("late", "text/plain");
         });
-        mServer.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
+        // A body of the size in the path, announced by its length or sent in chunks of unknown total.
+        server.Get(R"(/bytes/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(std::string(std::stoul(req.matches[1]), 'x'), "application/octet-stream");
+        });
+        server.Get(R"(/chunked/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            const size_t total = std::stoul(req.matches[1]);
+            res.set_chunked_content_provider(
+                "application/octet-stream", [total](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= total) {
+                        sink.done();
+                        return true;
+                    }
+                    const std::string chunk(std::min<size_t>(4096, total - offset), 'x');
+                    return sink.write(chunk.data(), chunk.size());
+                });
+        });
+        server.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mMutex);
             mReceived.method = req.method;
             mReceived.body = req.body;
@@ -90,48 +105,31 @@ protected:
             ++mPostCount;
             res.set_content("echoed", "text/plain");
         });
-        mServer.Get("/to-hello",
-                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
-        mServer.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/to-hello",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+        server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/passwd");
         });
-        mServer.Get("/loop",
-                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
-        mServer.Get("/image.png", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/loop",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+        server.Get("/image.png", [](const httplib::Request&, httplib::Response& res) {
             const std::vector<std::uint8_t> png = testsupport::EncodePng(2, 2, PNG_FORMAT_RGBA, kPixels);
             res.set_content(std::string(png.begin(), png.end()), "image/png");
         });
-        mServer.Get("/not-a-png", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/not-a-png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<html>not a picture</html>", "image/png");
         });
 
-        mPort = mServer.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(mPort, 0);
-        mThread = std::thread([this] { mServer.listen_after_bind(); });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!mServer.is_running() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(mServer.is_running());
+        ASSERT_TRUE(mLoopback.Start());
     }
 
     void TearDown() override {
         // Closes the client's kept-alive connections first; the server would wait for them to go idle.
         mOwnedClient.reset();
-        {
-            std::lock_guard lock(mMutex);
-            mRelease = true;
-        }
-        mReleased.notify_all();
-        mServer.stop();
-        if (mThread.joinable()) {
-            mThread.join();
-        }
+        mLoopback.Stop();
     }
 
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(mPort) + path;
-    }
+    std::string Url(const std::string& path) const { return mLoopback.Url(path); }
 
     Received LastPost() {
         std::lock_guard lock(mMutex);
@@ -142,22 +140,16 @@ protected:
         return mPostCount;
     }
 
-    // Polls the way the frame loop does until `done` holds; the deadline only stops a hung test.
+    // Polls the way the frame loop does until `done` holds.
     bool PollUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
+        return testsupport::WaitUntil([&] {
             mClient.Poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+            return done();
+        });
     }
 
-    httplib::Server mServer;
-    int mPort = 0;
-    std::thread mThread;
+    testsupport::LoopbackServer mLoopback;
     std::mutex mMutex;
-    std::condition_variable mReleased;
-    bool mRelease = false;
     Received mReceived;
     int mPostCount = 0;
     std::unique_ptr<HttpClient> mOwnedClient = std::make_unique<HttpClient>();
@@ -182,12 +174,10 @@ TEST_F(HttpClientTest, GetReportsStatusBodyAndHeadersThroughTheFrameHook) {
             Url(c.path), [&answers, path = c.path](const HttpResponse& r) { answers.emplace(path, r); }));
     }
     engine::EngineModule& module = mClient;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (answers.size() < cases.size() && std::chrono::steady_clock::now() < deadline) {
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
         module.OnFrameBegin();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_EQ(answers.size(), cases.size());
+        return answers.size() == cases.size();
+    }));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         const HttpResponse& r = answers.at(c.path);
@@ -230,6 +220,37 @@ TEST_F(HttpClientTest, SlowAnswerTimesOut) {
     ASSERT_TRUE(PollUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(answer->error, HttpError::Timeout);
     EXPECT_FALSE(answer->Ok());
+}
+
+TEST_F(HttpClientTest, BodyOverTheLimitFailsWithoutABody) {
+    constexpr size_t kLimit = 100 * 1024;
+    struct Case {
+        std::string path;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {"/bytes/" + std::to_string(kLimit), true},
+        {"/chunked/" + std::to_string(kLimit), true},
+        {"/bytes/" + std::to_string(kLimit + 1), false},    // refused by its announced length
+        {"/chunked/" + std::to_string(kLimit * 40), false}, // stopped as it passes the limit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        HttpRequest request = HttpRequest::Get(Url(c.path));
+        request.maxBodyBytes = kLimit;
+        std::optional<HttpResponse> answer;
+        request.callback = [&](const HttpResponse& r) { answer = r; };
+        mClient.Send(std::move(request));
+        ASSERT_TRUE(PollUntil([&] { return answer.has_value(); }));
+        EXPECT_EQ(answer->Ok(), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(answer->body.size(), kLimit);
+        } else {
+            EXPECT_EQ(answer->error, HttpError::TooLarge);
+            EXPECT_NE(answer->errorText.find(std::to_string(kLimit)), std::string::npos) << answer->errorText;
+            EXPECT_TRUE(answer->body.empty());
+        }
+    }
 }
 
 TEST_F(HttpClientTest, PostBodyAndHeadersArriveAsSent) {

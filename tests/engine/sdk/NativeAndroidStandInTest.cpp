@@ -112,7 +112,14 @@ TEST_F(NativeAndroidStandInTest, FactsComeFromSettingsAndTheDevice) {
     EXPECT_EQ(bridge.CallStaticString("com.other.Class", "GetLanguage"), "");
     EXPECT_EQ(bridge.CallStaticInt(util, "GetLanguage"), 0);
     bridge.CallStatic(NativeAndroidStandIn::kQuorbitTool, "ShakePhone", {std::string("30")});
-    EXPECT_EQ(log.Errors().size(), 4u);
+    // Each refused call is named.
+    for (const std::string& call :
+         {std::string(util) + ".GetNothing", std::string("com.other.Class.GetLanguage"),
+          std::string(util) + ".GetLanguage",
+          std::string(NativeAndroidStandIn::kQuorbitTool) + ".ShakePhone("}) {
+        EXPECT_TRUE(log.Contains("Native call " + call))
+            << call << " in " << testing::PrintToString(log.Errors());
+    }
     EXPECT_EQ(mDevice->CountCalls("Vibrate"), 1u);
 }
 
@@ -125,8 +132,11 @@ TEST_F(NativeAndroidStandInTest, MessagesWithoutReceiverAreDroppedWithAWarning) 
     mEngine.RunFrame(1.0f / 60.0f);
     EXPECT_EQ(services().PendingMessages(), 0u);
     EXPECT_TRUE(mReceived.empty());
-    EXPECT_EQ(log.Warnings().size(), 2u);
-    EXPECT_TRUE(log.Contains("\"Nobody.OnReceiveAndroidData\" dropped: no receiver object of that name"));
+    for (const char* target : {"Nobody", "TMobileHostObject"}) {
+        EXPECT_TRUE(log.Contains("\"" + std::string(target) +
+                                 ".OnReceiveAndroidData\" dropped: no receiver object of that name"))
+            << target << " in " << testing::PrintToString(log.Warnings());
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/store/SettingsStore.h"
 
 #include "engine/base/Log.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,12 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <climits>
@@ -20,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -29,35 +33,6 @@
 namespace {
 
 using engine::SettingsStore;
-
-// Collects the log lines of one level while alive.
-class LogCapture {
-public:
-    explicit LogCapture(engine::LogLevel level) {
-        mId = engine::Log::AddListener([this, level](engine::LogLevel lineLevel, std::string_view line) {
-            if (lineLevel == level) {
-                mLines.emplace_back(line);
-            }
-        });
-    }
-    ~LogCapture() { engine::Log::RemoveListener(mId); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::vector<std::string>& Lines() const { return mLines; }
-    bool Contains(std::string_view text) const {
-        for (const std::string& line : mLines) {
-            if (line.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    int mId = 0;
-    std::vector<std::string> mLines;
-};
 
 // A plain SQLite connection to the store's file, for what the store itself must not be trusted with.
 class RawDatabase {
@@ -223,13 +198,15 @@ TEST_F(SettingsStoreTest, ValuesRoundTripExactlyThroughTheFile) {
 TEST_F(SettingsStoreTest, RefusesNaNAndKeepsTheOldValue) {
     mStore->SetFloat("speed", 1.5f);
     ASSERT_TRUE(mStore->Commit());
-    LogCapture warnings(engine::LogLevel::Warning);
+    testsupport::LogCapture warnings;
     mStore->SetFloat("speed", std::nanf(""));
     mStore->SetFloat("fresh", std::nanf(""));
     EXPECT_EQ(mStore->GetFloat("speed"), 1.5f);
     EXPECT_FALSE(mStore->HasKey("fresh"));
     EXPECT_FALSE(mStore->HasPendingChanges());
-    EXPECT_EQ(warnings.Lines().size(), 2u);
+    for (const char* key : {"speed", "fresh"}) {
+        EXPECT_TRUE(warnings.Contains("NaN not stored under key \"" + std::string(key) + "\"")) << key;
+    }
 }
 
 TEST_F(SettingsStoreTest, DeletesAreCommittedLikeWrites) {
@@ -293,12 +270,12 @@ TEST_F(SettingsStoreTest, FailedCommitKeepsChangesForTheNextOne) {
     {
         RawDatabase other(mPath);
         other.Exec("BEGIN IMMEDIATE");
-        LogCapture errors(engine::LogLevel::Error);
+        testsupport::LogCapture errors;
         mStore->SetInt("balance", 250);
         mStore->DeleteKey("kept");
         EXPECT_FALSE(mStore->Commit());
         EXPECT_FALSE(mStore->Commit());
-        EXPECT_EQ(errors.Lines().size(), 1u); // a lasting failure is not logged every frame
+        EXPECT_EQ(errors.Errors().size(), 1u); // a lasting failure is not logged every frame
         EXPECT_TRUE(errors.Contains(mPath));
         EXPECT_TRUE(mStore->HasPendingChanges());
         EXPECT_EQ(mStore->GetInt("balance"), 250);
@@ -311,6 +288,83 @@ TEST_F(SettingsStoreTest, FailedCommitKeepsChangesForTheNextOne) {
     RawDatabase check(mPath);
     EXPECT_EQ(check.Query("SELECT value FROM settings WHERE key = 'balance'"), "250");
     EXPECT_EQ(check.Query("SELECT count(*) FROM settings WHERE key = 'kept'"), "0");
+}
+
+// Runs `body` in a forked child and returns what it reported: "" when every check in it held. For limits
+// that must not bind the test process, such as the file-size limit.
+std::string RunInChild(const std::function<std::string()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return "no pipe";
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const std::string report = body();
+        const bool sent = write(fds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
+        _exit(sent ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string report;
+    char chunk[256];
+    for (ssize_t n = 0; (n = read(fds[0], chunk, sizeof chunk)) > 0;) {
+        report.append(chunk, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        report += " (the child did not end normally)";
+    }
+    return report;
+}
+
+TEST_F(SettingsStoreTest, CommitRefusedByTheDiskLandsOnceTheDiskTakesItAgain) {
+    mStore.reset(); // the file belongs to the child
+    const std::string report = RunInChild([path = mPath] {
+        std::string problems;
+        const auto check = [&](bool held, const char* what) {
+            if (!held) {
+                problems += std::string(what) + "; ";
+            }
+        };
+        // Past the limit a write fails with EFBIG instead of killing the process.
+        signal(SIGXFSZ, SIG_IGN);
+        testsupport::LogCapture errors;
+        auto store = SettingsStore::Open(path);
+        if (!store) {
+            return std::string("cannot open");
+        }
+        store->SetInt("kept", 1);
+        check(store->Commit(), "first commit");
+
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const auto walSize = std::filesystem::file_size(path + "-wal");
+        const auto dbSize = std::filesystem::file_size(path);
+        rlimit full = saved;
+        full.rlim_cur = static_cast<rlim_t>(std::max(walSize, dbSize) + 4096);
+        setrlimit(RLIMIT_FSIZE, &full);
+
+        const std::string big(256 * 1024, 'b');
+        store->SetString("big", big);
+        check(!store->Commit(), "commit past the file-size limit reported success");
+        store->SetInt("later", 2);
+        check(!store->Commit(), "second commit past the limit reported success");
+        check(store->HasPendingChanges(), "refused changes dropped");
+        check(store->GetString("big") == big && store->GetInt("later") == 2, "refused changes not readable");
+        check(errors.Errors().size() == 1 && errors.Contains(path), "failure not logged once with the path");
+
+        setrlimit(RLIMIT_FSIZE, &saved);
+        check(store->Commit(), "commit after the disk took writes again");
+        check(!store->HasPendingChanges(), "changes still pending after the commit");
+        store.reset();
+        store = SettingsStore::Open(path);
+        check(store && store->GetString("big") == big && store->GetInt("later") == 2 &&
+                  store->GetInt("kept") == 1,
+              "the changes did not reach the file");
+        return problems;
+    });
+    EXPECT_EQ(report, "");
 }
 
 TEST_F(SettingsStoreTest, SkipsRowsOfUnknownTypeOrBadValueAndKeepsThem) {
@@ -330,11 +384,11 @@ TEST_F(SettingsStoreTest, SkipsRowsOfUnknownTypeOrBadValueAndKeepsThem) {
         }
     }
 
-    LogCapture warnings(engine::LogLevel::Warning);
+    testsupport::LogCapture warnings;
     mStore = SettingsStore::Open(mPath);
     ASSERT_NE(mStore, nullptr);
     EXPECT_EQ(mStore->GetInt("good"), 5);
-    EXPECT_EQ(warnings.Lines().size(), badRows.size());
+    EXPECT_EQ(warnings.Warnings().size(), badRows.size());
     for (const auto& [key, typeAndValue] : badRows) {
         SCOPED_TRACE(key);
         EXPECT_FALSE(mStore->HasKey(key));
@@ -367,7 +421,7 @@ TEST(SettingsStoreOpenTest, RefusesAFileThatIsNotAnIntactDatabaseAndLeavesItAlon
     for (const std::string& path : {garbage, corrupt}) {
         SCOPED_TRACE(path);
         const std::string bytes = ReadBytes(path);
-        LogCapture errors(engine::LogLevel::Error);
+        testsupport::LogCapture errors;
         EXPECT_EQ(SettingsStore::Open(path), nullptr);
         EXPECT_TRUE(errors.Contains(path));
         EXPECT_EQ(ReadBytes(path), bytes);
@@ -380,9 +434,9 @@ TEST(SettingsStoreOpenTest, RefusesAPathWhereNoFileCanBeCreated) {
     for (const std::string& path :
          {dir.File("plain-file/settings.db"), dir.File("missing/settings.db"), dir.Str(), std::string()}) {
         SCOPED_TRACE(path);
-        LogCapture errors(engine::LogLevel::Error);
+        testsupport::LogCapture errors;
         EXPECT_EQ(SettingsStore::Open(path), nullptr);
-        EXPECT_EQ(errors.Lines().size(), 1u);
+        EXPECT_EQ(errors.Errors().size(), 1u);
     }
 }
 
@@ -396,7 +450,7 @@ TEST(SettingsStoreOpenTest, RefusesAnUnwritableDirectory) {
         std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
         GTEST_SKIP() << "permissions do not bind this user (root)";
     }
-    LogCapture errors(engine::LogLevel::Error);
+    testsupport::LogCapture errors;
     EXPECT_EQ(SettingsStore::Open((locked / "settings.db").string()), nullptr);
     EXPECT_TRUE(errors.Contains("settings.db"));
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(GameConstDataTest, ShippedSettingsGiveEveryDeploymentAddress) {
@@ -33,8 +37,17 @@ TEST(GameConstDataTest, MissingOrOddSettingsAreFlagged) {
     EXPECT_EQ(GameConstData::ResourceUrl, "http://10.0.0.9/tables/") << "kept, but flagged";
     EXPECT_EQ(GameConstData::MarketActivity, "");
     EXPECT_EQ(GameData::PlatformSwitchUrl, "");
-    // appPackage, exchangeUrl, marketActivityUrl and platformSwitchUrl missing; resourceUrl's ending.
-    EXPECT_EQ(log.Warnings().size(), 5u);
+    const std::vector<std::string> warnings = log.Warnings();
+    const auto warned = [&](const std::string& text) {
+        return std::find(warnings.begin(), warnings.end(), text) != warnings.end();
+    };
+    for (const char* key : {"appPackage", "exchangeUrl", "marketActivityUrl", "platformSwitchUrl"}) {
+        EXPECT_TRUE(warned("deployment setting \"" + std::string(key) + "\" is missing; it reads as \"\""))
+            << key << " in " << testing::PrintToString(warnings);
+    }
+    EXPECT_TRUE(
+        warned("deployment setting \"resourceUrl\" does not end in \"config/\": http://10.0.0.9/tables/"))
+        << testing::PrintToString(warnings);
 
     ASSERT_TRUE(settings.LoadDefaults(engine::Resources::DefaultRoot()));
     GameConstData::ApplySettings(settings);

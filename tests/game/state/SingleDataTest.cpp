@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -130,44 +131,57 @@ TEST_F(SingleDataTest, HandDrawPaysTheCodeOfTheStoppingRow) {
     }
 }
 
-TEST_F(SingleDataTest, HandDrawFollowsTheWeights) {
-    int twos = 0;
-    for (int spin = 0; spin < 4000; ++spin) {
-        const Hand hand = mReward.SlotHand("mixed", 15);
-        ASSERT_TRUE(hand == Hand(3, 2) || hand == Hand(3, 3));
-        twos += hand[0] == 2 ? 1 : 0;
+// Each spin starts the generator from its own seed; a twin started from the same seed tells which numbers
+// that spin draws, so a test can name the row each draw must pick.
+constexpr int kSeededSpins = 400;
+
+TEST_F(SingleDataTest, HandDrawPicksTheRowOfTheWeightDrawn) {
+    // Weights 1 (code 2) and 3 (code 3): a draw of 0 stops at code 2, draws 1 to 3 at code 3.
+    std::set<int> codes;
+    for (int spin = 0; spin < kSeededSpins; ++spin) {
+        engine::Random::Global().Seed(static_cast<uint64_t>(spin));
+        engine::Random twin(static_cast<uint64_t>(spin));
+        const int expected = twin.Range(0, 4) == 0 ? 2 : 3;
+        ASSERT_EQ(mReward.SlotHand("mixed", 15), Hand(3, expected)) << "spin " << spin;
+        codes.insert(expected);
     }
-    // Weights 1 and 3: a quarter of the hands are code 2.
-    EXPECT_GT(twos, 850);
-    EXPECT_LT(twos, 1150);
+    EXPECT_EQ(codes, (std::set<int>{2, 3})) << "the seeds reach both rows";
 }
 
 TEST_F(SingleDataTest, NoRewardPercentageTurnsWinsIntoLosses) {
+    // A win is held back when the percentage is at least the second draw b (0 to 99).
     struct Case {
         int useBallCount;
-        int minWins;
-        int maxWins;
+        int percentage;
     };
     const Case cases[] = {
-        {0, 0, 0},                        // 99 percent: b is at most 99, so every win is held back
-        {10, 0, 0},                       // a bound includes its own count
-        {11, 1000, 1000},                 // -1: never
-        {20, 1000, 1000}, {21, 960, 999}, // no bound: 0 percent still catches b = 0
+        {0, 99},           // 99 percent: b is at most 99, so every win is held back
+        {10, 99},          // a bound includes its own count
+        {11, -1},          // -1: never
+        {20, -1}, {21, 0}, // no bound: 0 percent still catches b = 0
     };
     for (const Case& c : cases) {
         GameData::noDollarAwardCount = 0;
         int wins = 0;
-        for (int spin = 0; spin < 1000; ++spin) {
+        std::set<bool> outcomes;
+        for (int spin = 0; spin < kSeededSpins; ++spin) {
+            engine::Random::Global().Seed(static_cast<uint64_t>(spin));
+            engine::Random twin(static_cast<uint64_t>(spin));
+            twin.Range(0, 1); // the weight draw of a group with one row
+            const bool win = twin.Range(0, 100) > c.percentage;
             const Hand hand = mReward.SlotHand("win4", c.useBallCount);
-            if (hand == Hand(3, 4)) {
+            if (win) {
+                ASSERT_EQ(hand, Hand(3, 4)) << c.useBallCount << " spins, spin " << spin;
                 ++wins;
             } else {
-                ASSERT_TRUE(IsLosing(hand));
+                ASSERT_TRUE(IsLosing(hand)) << c.useBallCount << " spins, spin " << spin;
             }
+            outcomes.insert(win);
         }
-        EXPECT_GE(wins, c.minWins) << c.useBallCount << " spins";
-        EXPECT_LE(wins, c.maxWins) << c.useBallCount << " spins";
         EXPECT_EQ(GameData::noDollarAwardCount, wins) << "only wins count, " << c.useBallCount << " spins";
+        if (c.percentage == 0) {
+            EXPECT_EQ(outcomes, (std::set<bool>{false, true})) << "the seeds reach b = 0 and beyond";
+        }
     }
 }
 

@@ -10,13 +10,12 @@
 #include "game/state/WheelData.h"
 #include "game/state/ZodiacData.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,13 +24,12 @@
 #include <mutex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 
 namespace {
 
 // How the loopback configuration server answers one table.
-enum class Answer { Table, NotFound, Html, Garbage, Empty, HeaderOnly, OtherTable, Slow };
+enum class Answer { Table, NotFound, Html, Garbage, Empty, HeaderOnly, OtherTable, Huge, Slow };
 
 const std::string kShippedSlot = "id,a,b\n0,1,2\n";
 const std::string kServedSlot = "id,a,b,c\r\n0,10,20,30\r\n";
@@ -55,37 +53,28 @@ protected:
             WriteText(mAssets.Path() / "data" / (std::string(name) + ".txt"),
                       name == std::string("slot") ? kShippedSlot : "id,v\n0," + std::string(name) + "\n");
         }
-        mServer.Get(R"(/config/(\w+)\.txt)", [this](const httplib::Request& req, httplib::Response& res) {
-            Serve(req.matches[1], res);
-        });
-        mPort = mServer.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(mPort, 0);
-        mThread = std::thread([this] { mServer.listen_after_bind(); });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!mServer.is_running() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(mServer.is_running());
-        mSavedUrl = std::exchange(GameConstData::ResourceUrl,
-                                  "http://127.0.0.1:" + std::to_string(mPort) + "/config/");
+        mServer.Server().Get(
+            R"(/config/(\w+)\.txt)",
+            [this](const httplib::Request& req, httplib::Response& res) { Serve(req.matches[1], res); });
+        ASSERT_TRUE(mServer.Start());
+        mSavedUrl = std::exchange(GameConstData::ResourceUrl, mServer.Url("/config/"));
         mEngine = std::make_unique<engine::Engine>(engine::EngineOptions{mData.Str(), mAssets.Str(), 1});
     }
 
     void TearDown() override {
         // The engine's client closes its connections first; the server would wait for them to go idle.
         mEngine.reset();
-        Release();
-        mServer.stop();
-        if (mThread.joinable()) {
-            mThread.join();
-        }
+        mServer.Stop();
         GameConstData::ResourceUrl = mSavedUrl;
     }
 
     void Serve(const std::string& name, httplib::Response& res) {
-        std::unique_lock lock(mMutex);
-        const auto found = mAnswers.find(name);
-        const Answer answer = found == mAnswers.end() ? Answer::Table : found->second;
+        Answer answer = Answer::Table;
+        {
+            std::lock_guard lock(mMutex);
+            const auto found = mAnswers.find(name);
+            answer = found == mAnswers.end() ? Answer::Table : found->second;
+        }
         const std::string table = name == "slot" ? kServedSlot : "id,v\n0,served " + name + "\n";
         switch (answer) {
         case Answer::Table:
@@ -110,8 +99,12 @@ protected:
         case Answer::OtherTable:
             res.set_content("id,a\n0,5\n", "text/plain");
             break;
+        case Answer::Huge:
+            // A well-formed table, only far longer than any table may be.
+            res.set_content(table + std::string(DownData::kMaxTableBytes, '#'), "text/plain");
+            break;
         case Answer::Slow:
-            mReleased.wait_for(lock, std::chrono::seconds(10), [this] { return mRelease; });
+            mServer.HoldUntilReleased();
             res.set_content(table, "text/plain");
             break;
         }
@@ -121,14 +114,6 @@ protected:
         std::lock_guard lock(mMutex);
         mAnswers[name] = answer;
     }
-    void Release() {
-        {
-            std::lock_guard lock(mMutex);
-            mRelease = true;
-        }
-        mReleased.notify_all();
-    }
-
     template <class Loader> Loader* AddLoader() {
         if (mLoaders == nullptr) {
             mLoaders = mEngine->CreateObject("loaders");
@@ -136,15 +121,12 @@ protected:
         return mLoaders->AddComponent<Loader>();
     }
 
-    // Runs frames in which no game time passes, so the shipped copy's timer cannot fire, until `done` holds;
-    // the real-time deadline only stops a hung test.
+    // Runs frames in which no game time passes, so the shipped copy's timer cannot fire, until `done` holds.
     bool RunUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
+        return testsupport::WaitUntil([&] {
             mEngine->RunFrame(0.0f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+            return done();
+        });
     }
     // Runs frames of 0.1 s of game time until `seconds` have passed since the first frame.
     void RunGameTime(double seconds) {
@@ -152,17 +134,24 @@ protected:
             mEngine->RunFrame(0.1f);
         }
     }
+    // Whether a warning names the table, its address and `reason` as why its download is not used.
+    bool WarnedOfDownload(const std::string& table, const std::string& reason) const {
+        const std::string start = "table \"" + table + "\": the download of " +
+                                  mServer.Url("/config/" + table + ".txt") + " cannot be used (";
+        for (const std::string& line : mLog.Warnings()) {
+            if (line.starts_with(start) && line.find(reason) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
     std::string Staged(const std::string& name) const { return ReadText(mData.Path() / (name + ".txt")); }
 
     testsupport::LogCapture mLog;
     testsupport::TempDir mAssets;
     testsupport::TempDir mData;
-    httplib::Server mServer;
-    int mPort = 0;
-    std::thread mThread;
+    testsupport::LoopbackServer mServer;
     std::mutex mMutex;
-    std::condition_variable mReleased;
-    bool mRelease = false;
     std::map<std::string, Answer> mAnswers;
     std::string mSavedUrl;
     std::unique_ptr<engine::Engine> mEngine;
@@ -191,6 +180,7 @@ TEST_F(TableLoadingTest, AnUnusableDownloadKeepsTheShippedCopyAtOnce) {
         {Answer::NotFound, "status 404"},     {Answer::Html, "no column names"},
         {Answer::Garbage, "no column names"}, {Answer::Empty, "empty body"},
         {Answer::HeaderOnly, "no rows"},      {Answer::OtherTable, "expected column(s) missing: \"b\""},
+        {Answer::Huge, "body too large"},
     };
     for (const auto& [answer, reason] : cases) {
         SCOPED_TRACE(reason);
@@ -202,8 +192,8 @@ TEST_F(TableLoadingTest, AnUnusableDownloadKeepsTheShippedCopyAtOnce) {
         EXPECT_EQ(slot->GetDataByIdAndName(0, "b"), "2");
         EXPECT_EQ(slot->Array.size(), 2u);
         EXPECT_EQ(Staged("slot"), kShippedSlot);
-        ASSERT_EQ(mLog.Warnings().size(), 1u);
-        EXPECT_NE(mLog.Warnings()[0].find(reason), std::string::npos) << mLog.Warnings()[0];
+        // The transport names the address; the loader's own line names the table and why it is not used.
+        EXPECT_TRUE(WarnedOfDownload("slot", reason)) << testing::PrintToString(mLog.Warnings());
         EXPECT_EQ(mLog.Count(engine::LogLevel::Info, "读取本地配置2"), 1);
         EXPECT_EQ(mLog.Count(engine::LogLevel::Info, "读取服务器配置"), 0);
         mEngine->Destroy(slot);
@@ -240,11 +230,22 @@ TEST_F(TableLoadingTest, ASlowDownloadIsPrecededByTheShippedCopyAndReplacesIt) {
     EXPECT_EQ(Staged("slot"), kShippedSlot);
     EXPECT_EQ(mLog.Count(engine::LogLevel::Info, "读取本地配置1"), 1);
 
-    Release();
+    mServer.Release();
     ASSERT_TRUE(RunUntil([&] { return slot->HasColumn("c"); }));
     EXPECT_EQ(slot->GetDataByIdAndName(0, "c"), "30");
     EXPECT_EQ(Staged("slot"), kServedSlot);
     EXPECT_EQ(mLog.Count(engine::LogLevel::Info, "读取服务器配置"), 1);
+}
+
+TEST_F(TableLoadingTest, AStalledDownloadTimesOutByNameAndKeepsTheShippedCopy) {
+    SetAnswer("zodiac", Answer::Slow);
+    DownloadZodiacData* zodiac = AddLoader<DownloadZodiacData>();
+    zodiac->downloadTimeoutSeconds = 0.2;
+    // No game time passes: only the time-out can end the download, and the shipped copy comes with it.
+    ASSERT_TRUE(RunUntil([&] { return zodiac->IsReady(); }));
+    EXPECT_EQ(zodiac->GetDataByIdAndName(0, "v"), "zodiac");
+    EXPECT_EQ(Staged("zodiac"), "id,v\n0,zodiac\n");
+    EXPECT_TRUE(WarnedOfDownload("zodiac", "timeout")) << testing::PrintToString(mLog.Warnings());
 }
 
 TEST_F(TableLoadingTest, TheGameTablesAreReadyOnceEveryLoaderHasATable) {
@@ -284,11 +285,10 @@ TEST(TableLoadingWithoutDataDirTest, TheTableIsParsedWithoutAStagingFile) {
     {
         engine::Engine engine(engine::EngineOptions{"", assets.Str(), 1});
         DownloadZodiacData* zodiac = engine.CreateObject("loaders")->AddComponent<DownloadZodiacData>();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!zodiac->IsReady() && std::chrono::steady_clock::now() < deadline) {
+        ASSERT_TRUE(testsupport::WaitUntil([&] {
             engine.RunFrame(0.0f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+            return zodiac->IsReady();
+        }));
         EXPECT_EQ(zodiac->fileSaveUrl, "");
         EXPECT_EQ(zodiac->GetDataByIdAndName(0, "v"), "shipped");
     }
