@@ -251,7 +251,7 @@ bool SceneLoader::ApplyComponents(SceneObject& object, const nlohmann::json& lis
         std::vector<std::string> fieldErrors;
         std::vector<FieldRef> refs;
         if (target != nullptr) {
-            mTypes.Load(type, *target, fields, fieldErrors, &refs);
+            mTypes.ApplyFields(type, *target, fields, fieldErrors, &refs);
         } else {
             target = object.AddComponent(mTypes.Create(type, fields, fieldErrors, &refs));
         }

@@ -10,12 +10,12 @@ std::unique_ptr<Component> TypeRegistry::Create(std::string_view name, const nlo
         return nullptr;
     }
     std::unique_ptr<Component> component = it->second.factory();
-    Load(name, *component, fields, errors, refs);
+    ApplyFields(name, *component, fields, errors, refs);
     return component;
 }
 
-bool TypeRegistry::Load(std::string_view name, Component& component, const nlohmann::json& fields,
-                        std::vector<std::string>& errors, std::vector<FieldRef>* refs) const {
+bool TypeRegistry::ApplyFields(std::string_view name, Component& component, const nlohmann::json& fields,
+                               std::vector<std::string>& errors, std::vector<FieldRef>* refs) const {
     auto it = mEntries.find(name);
     if (it == mEntries.end() || it->second.type != std::type_index(typeid(component))) {
         return false;

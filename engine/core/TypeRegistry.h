@@ -41,8 +41,8 @@ public:
     /// Applies `fields` to an existing component of this type (a prefab instance's override of the
     /// prefab's component); fields not given keep their values. False for an unknown name or a component
     /// of another type.
-    bool Load(std::string_view name, Component& component, const nlohmann::json& fields,
-              std::vector<std::string>& errors, std::vector<FieldRef>* refs = nullptr) const;
+    bool ApplyFields(std::string_view name, Component& component, const nlohmann::json& fields,
+                     std::vector<std::string>& errors, std::vector<FieldRef>* refs = nullptr) const;
     /// True when `component` is exactly of the type registered under `name` (not merely derived from it).
     bool IsType(std::string_view name, const Component& component) const;
     std::vector<std::string> Names() const;
