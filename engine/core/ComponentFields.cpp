@@ -1,5 +1,7 @@
 #include "engine/core/ComponentFields.h"
 
+#include "engine/core/ObjectRef.h"
+
 #include <cctype>
 #include <cstdlib>
 
@@ -125,6 +127,21 @@ Color ComponentFields::Col(std::string_view key, Color fallback) const {
     }
     mErrors.push_back("field \"" + std::string(key) + "\" must be [r, g, b(, a)] or \"#RRGGBB(AA)\"");
     return fallback;
+}
+
+void ComponentFields::Ref(std::string_view key, ObjectRefBase& ref) const {
+    const nlohmann::json* v = Raw(key);
+    if (v == nullptr) {
+        return;
+    }
+    if (!v->is_string()) {
+        mErrors.push_back("field \"" + std::string(key) + "\" must be a path string");
+        return;
+    }
+    ref.SetPath(v->get<std::string>());
+    if (mRefs != nullptr && !ref.Path().empty()) {
+        mRefs->push_back({&ref, std::string(key)});
+    }
 }
 
 std::vector<float> ComponentFields::FloatList(std::string_view key) const {

@@ -12,13 +12,23 @@
 
 namespace engine {
 
+class ObjectRefBase;
+
+/// A reference field read from a file, kept so that the loader can resolve it once the whole tree exists.
+struct FieldRef {
+    ObjectRefBase* ref;
+    std::string key;
+};
+
 /// Read access to the "fields" object of one component in a scene or prefab file. Each getter returns
 /// the fallback when the field is absent; a field of the wrong shape also returns the fallback and
 /// records an error, which the loader reports with the file and object names.
 class ComponentFields {
 public:
-    ComponentFields(const nlohmann::json& fields, std::vector<std::string>& errors)
-        : mFields(fields), mErrors(errors) {}
+    /// `refs`, when given, collects the reference fields read (Ref) for the caller to resolve.
+    ComponentFields(const nlohmann::json& fields, std::vector<std::string>& errors,
+                    std::vector<FieldRef>* refs = nullptr)
+        : mFields(fields), mErrors(errors), mRefs(refs) {}
 
     bool Has(std::string_view key) const;
     int Int(std::string_view key, int fallback = 0) const;
@@ -34,6 +44,10 @@ public:
     std::vector<float> FloatList(std::string_view key) const;
     std::vector<int> IntList(std::string_view key) const;
     std::vector<std::string> StringList(std::string_view key) const;
+    /// A reference to another object or component, written as a path relative to the component's object
+    /// ("../board", "Viewport/Content") or from the scene's roots ("/Canvas/hud"); "" clears it. Absent,
+    /// the reference stays as it is.
+    void Ref(std::string_view key, ObjectRefBase& ref) const;
     /// The raw value, or nullptr when absent.
     const nlohmann::json* Raw(std::string_view key) const;
     /// Records an error of the component's own making (a value out of range, say).
@@ -42,6 +56,7 @@ public:
 private:
     const nlohmann::json& mFields;
     std::vector<std::string>& mErrors;
+    std::vector<FieldRef>* mRefs;
 };
 
 } // namespace engine

@@ -1,8 +1,9 @@
 #include "engine/core/SceneObject.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
-#include "engine/base/Log.h"
+#include "engine/core/ObjectRef.h"
 
 #include <algorithm>
 #include <cassert>
@@ -169,7 +170,15 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
 }
 
 std::unique_ptr<SceneObject> SceneObject::CloneTree() const {
+    CloneRemap copies;
+    std::unique_ptr<SceneObject> copy = CloneNode(copies);
+    copies.Apply();
+    return copy;
+}
+
+std::unique_ptr<SceneObject> SceneObject::CloneNode(CloneRemap& copies) const {
     auto copy = std::make_unique<SceneObject>(mName);
+    copies.Map(*this, *copy);
     copy->mTag = mTag;
     copy->mActiveSelf = mActiveSelf;
     copy->mActiveInHierarchy = mActiveSelf;
@@ -178,11 +187,12 @@ std::unique_ptr<SceneObject> SceneObject::CloneTree() const {
     copy->mTransform.SetLocalScale(mTransform.LocalScale());
     for (const auto& c : mComponents) {
         std::unique_ptr<Component> cc = c->Clone();
+        copies.Map(*c, *cc);
         cc->mObject = copy.get();
         copy->mComponents.push_back(std::move(cc));
     }
     for (const auto& child : mChildren) {
-        std::unique_ptr<SceneObject> cc = child->CloneTree();
+        std::unique_ptr<SceneObject> cc = child->CloneNode(copies);
         cc->mParent = copy.get();
         copy->mChildren.push_back(std::move(cc));
     }

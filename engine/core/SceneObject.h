@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class CloneRemap;
 class Component;
 class Engine;
 class Scene;
@@ -109,7 +110,8 @@ public:
     /// True once Destroy was called on it or an ancestor.
     bool IsDestroyed() const { return mDestroyQueued; }
 
-    /// A detached copy of this subtree with copies of its components (for Instantiate and prefabs).
+    /// A detached copy of this subtree with copies of its components (for Instantiate and prefabs). The
+    /// copies' object references (ObjectRef fields) that pointed into the subtree point at the copies.
     std::unique_ptr<SceneObject> CloneTree() const;
     /// Adds a detached child to a detached object (scene and prefab building).
     void AddDetachedChild(std::unique_ptr<SceneObject> child);
@@ -121,6 +123,7 @@ private:
     friend class Component;
 
     void RefreshActive(bool parentActive, std::vector<SceneObject*>& changed);
+    std::unique_ptr<SceneObject> CloneNode(CloneRemap& copies) const;
 
     std::string mName;
     std::string mTag = "Untagged";

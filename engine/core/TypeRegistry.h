@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 namespace engine {
@@ -27,20 +28,30 @@ public:
         if (load) {
             loader = [load](Component& c, const ComponentFields& f) { load(static_cast<T&>(c), f); };
         }
-        mEntries[std::move(name)] = Entry{[] { return std::make_unique<T>(); }, std::move(loader)};
+        mEntries.insert_or_assign(std::move(name),
+                                  Entry{[] { return std::make_unique<T>(); }, std::move(loader), typeid(T)});
     }
 
     bool Contains(std::string_view name) const { return mEntries.find(name) != mEntries.end(); }
     /// A new component of this type with `fields` applied, or nullptr for an unknown name. Field errors
-    /// are appended to `errors`.
+    /// are appended to `errors`; the reference fields read are appended to `refs` when given.
     std::unique_ptr<Component> Create(std::string_view name, const nlohmann::json& fields,
-                                      std::vector<std::string>& errors) const;
+                                      std::vector<std::string>& errors,
+                                      std::vector<FieldRef>* refs = nullptr) const;
+    /// Applies `fields` to an existing component of this type (a prefab instance's override of the
+    /// prefab's component); fields not given keep their values. False for an unknown name or a component
+    /// of another type.
+    bool ApplyFields(std::string_view name, Component& component, const nlohmann::json& fields,
+                     std::vector<std::string>& errors, std::vector<FieldRef>* refs = nullptr) const;
+    /// True when `component` is exactly of the type registered under `name` (not merely derived from it).
+    bool IsType(std::string_view name, const Component& component) const;
     std::vector<std::string> Names() const;
 
 private:
     struct Entry {
         Factory factory;
         Loader loader;
+        std::type_index type;
     };
     std::map<std::string, Entry, std::less<>> mEntries;
 };

@@ -39,7 +39,7 @@ size_t PrefixBytes(std::string_view s, size_t count) {
 
 InputField::InputField(const InputField& other)
     : ComponentOf(other), mText(other.mText), mCharacterLimit(other.mCharacterLimit), mCaret(other.mCaret),
-      mTextComponent(other.mTextComponent.ForCopyOf(other.Object())), mOnValueChanged(other.mOnValueChanged),
+      mTextComponent(other.mTextComponent), mOnValueChanged(other.mOnValueChanged),
       mOnEndEdit(other.mOnEndEdit) {}
 
 void InputField::OnEnable() {

@@ -24,9 +24,8 @@ bool Scrolls(const Rect& view, const Rect& content, int axis) {
 } // namespace
 
 ScrollRect::ScrollRect(const ScrollRect& other)
-    : ComponentOf(other), mContent(other.mContent.ForCopyOf(other.Object())),
-      mViewport(other.mViewport.ForCopyOf(other.Object())), mHorizontal(other.mHorizontal),
-      mVertical(other.mVertical), mOnValueChanged(other.mOnValueChanged) {}
+    : ComponentOf(other), mContent(other.mContent), mViewport(other.mViewport),
+      mHorizontal(other.mHorizontal), mVertical(other.mVertical), mOnValueChanged(other.mOnValueChanged) {}
 
 void ScrollRect::OnEnable() {
     mDragging = false;

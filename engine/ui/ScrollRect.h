@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/ObjectRef.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/EventHandlers.h"
-#include "engine/ui/ObjectRef.h"
 #include "engine/ui/UIBehaviour.h"
 #include "engine/ui/UiEvent.h"
 

@@ -21,9 +21,8 @@ bool IsVertical(Slider::Direction d) {
 
 Slider::Slider(const Slider& other)
     : ComponentOf(other), mMinValue(other.mMinValue), mMaxValue(other.mMaxValue), mValue(other.mValue),
-      mWholeNumbers(other.mWholeNumbers), mDirection(other.mDirection),
-      mFillRect(other.mFillRect.ForCopyOf(other.Object())),
-      mHandleRect(other.mHandleRect.ForCopyOf(other.Object())), mOnValueChanged(other.mOnValueChanged) {}
+      mWholeNumbers(other.mWholeNumbers), mDirection(other.mDirection), mFillRect(other.mFillRect),
+      mHandleRect(other.mHandleRect), mOnValueChanged(other.mOnValueChanged) {}
 
 void Slider::OnEnable() {
     UpdateVisuals();

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/ObjectRef.h"
 #include "engine/ui/EventHandlers.h"
-#include "engine/ui/ObjectRef.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 

@@ -6,8 +6,8 @@
 namespace engine {
 
 Toggle::Toggle(const Toggle& other)
-    : ComponentOf(other), mIsOn(other.mIsOn), mGroup(other.mGroup.ForCopyOf(other.Object())),
-      mGraphic(other.mGraphic.ForCopyOf(other.Object())), mOnValueChanged(other.mOnValueChanged) {}
+    : ComponentOf(other), mIsOn(other.mIsOn), mGroup(other.mGroup), mGraphic(other.mGraphic),
+      mOnValueChanged(other.mOnValueChanged) {}
 
 void Toggle::OnEnable() {
     JoinGroup();

@@ -88,12 +88,8 @@ public:
     static void Load(Toggle& t, const ComponentFields& f) {
         LoadSelectable(t, f);
         t.mIsOn = f.Bool("isOn", t.mIsOn);
-        if (f.Has("graphic")) {
-            t.mGraphic.SetPath(f.String("graphic"));
-        }
-        if (f.Has("group")) {
-            t.mGroup.SetPath(f.String("group"));
-        }
+        f.Ref("graphic", t.mGraphic);
+        f.Ref("group", t.mGroup);
     }
 
     static void Load(Slider& s, const ComponentFields& f) {
@@ -107,12 +103,8 @@ public:
         s.mWholeNumbers = f.Bool("wholeNumbers", s.mWholeNumbers);
         s.mValue = s.Clamped(f.Float("value", s.mValue));
         s.mDirection = EnumField(f, "direction", kSliderDirections, s.mDirection);
-        if (f.Has("fillRect")) {
-            s.mFillRect.SetPath(f.String("fillRect"));
-        }
-        if (f.Has("handleRect")) {
-            s.mHandleRect.SetPath(f.String("handleRect"));
-        }
+        f.Ref("fillRect", s.mFillRect);
+        f.Ref("handleRect", s.mHandleRect);
     }
 
     static void Load(InputField& i, const ComponentFields& f) {
@@ -124,18 +116,12 @@ public:
         }
         i.mCharacterLimit = limit < 0 ? 0 : limit;
         i.mCaret = i.mText.size();
-        if (f.Has("textComponent")) {
-            i.mTextComponent.SetPath(f.String("textComponent"));
-        }
+        f.Ref("textComponent", i.mTextComponent);
     }
 
     static void Load(ScrollRect& s, const ComponentFields& f) {
-        if (f.Has("content")) {
-            s.mContent.SetPath(f.String("content"));
-        }
-        if (f.Has("viewport")) {
-            s.mViewport.SetPath(f.String("viewport"));
-        }
+        f.Ref("content", s.mContent);
+        f.Ref("viewport", s.mViewport);
         s.mHorizontal = f.Bool("horizontal", s.mHorizontal);
         s.mVertical = f.Bool("vertical", s.mVertical);
     }

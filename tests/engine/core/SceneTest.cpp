@@ -1,6 +1,7 @@
+#include "engine/base/Log.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
-#include "engine/base/Log.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/SceneLoadOperation.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/TypeRegistry.h"
@@ -23,6 +24,15 @@ public:
     std::vector<int> steps;
     int awakeCount = 0;
     void Awake() override { ++awakeCount; }
+};
+
+/// Holds references to an object and to a component elsewhere in the tree.
+class Follower : public ComponentOf<Follower> {
+public:
+    ObjectRef<SceneObject> target;
+    ObjectRef<Spinner> spinner;
+    SceneObject* Target() const { return target.Get(Object()); }
+    Spinner* TargetSpinner() const { return spinner.Get(Object()); }
 };
 
 void WriteFile(const std::filesystem::path& path, const std::string& text) {
@@ -57,6 +67,10 @@ protected:
             s.speed = f.Float("speed", s.speed);
             s.label = f.String("label", s.label);
             s.steps = f.IntList("steps");
+        });
+        engine->Types().Register<Follower>("Follower", [](Follower& c, const ComponentFields& f) {
+            f.Ref("target", c.target);
+            f.Ref("spinner", c.spinner);
         });
         return engine;
     }
@@ -165,4 +179,137 @@ TEST_F(SceneTest, BackgroundLoadWaitsForActivation) {
     EXPECT_EQ(engine->Find("loading screen"), nullptr);
     EXPECT_NE(engine->Find("root"), nullptr);
     EXPECT_EQ(engine->ActiveScene().Name(), "Table");
+}
+
+/// A cell prefab with two components of one type, a child, and references into and out of itself.
+class PrefabSceneTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        WriteFile(mAssets.Path() / "prefabs" / "cell.json", R"({
+            "name": "cell",
+            "components": [{"type": "Spinner", "fields": {"label": "first"}},
+                           {"type": "Spinner", "fields": {"label": "second"}},
+                           {"type": "Follower", "fields": {"target": "icon", "spinner": ".."}}],
+            "children": [{"name": "icon", "position": [0, 1, 0],
+                          "components": [{"type": "Spinner", "fields": {"speed": 2}}]}]
+        })");
+    }
+};
+
+TEST_F(PrefabSceneTest, InstancesChangeThePrefabsComponentsAndChildrenAndResolveReferences) {
+    WriteFile(mAssets.Path() / "scenes" / "Board.json", R"({"objects": [
+        {"name": "board", "components": [{"type": "Spinner", "fields": {"label": "board"}}], "children": [
+            {"name": "cellA", "prefab": "cell",
+             "components": [{"type": "Spinner", "fields": {"speed": 9}},
+                            {"type": "Spinner", "index": 1, "fields": {"label": "changed"}}],
+             "children": [{"name": "icon", "position": [0, 2, 0],
+                           "components": [{"type": "Spinner", "fields": {"label": "icon A"}}]},
+                          {"name": "badge"}]},
+            {"name": "cellB", "prefab": "cell"}]},
+        {"name": "hud", "components": [{"type": "Follower",
+                                        "fields": {"target": "/board/cellB/icon", "spinner": "/board"}}]},
+        {"name": "pair", "components": [{"type": "Spinner"}, {"type": "Spinner"}]}
+    ]})");
+    auto engine = MakeEngine();
+    testsupport::LogCapture log;
+    ASSERT_TRUE(engine->LoadScene("Board"));
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+
+    SceneObject* board = engine->Find("board");
+    SceneObject* cellA = engine->Find("board/cellA");
+    SceneObject* cellB = engine->Find("board/cellB");
+    ASSERT_TRUE(board && cellA && cellB);
+    std::vector<Spinner*> spinners = cellA->GetComponents<Spinner>();
+    ASSERT_EQ(spinners.size(), 2u) << "listed types change the prefab's components instead of adding";
+    EXPECT_EQ(spinners[0]->speed, 9.0f);
+    EXPECT_EQ(spinners[0]->label, "first") << "fields the instance does not give keep the prefab's value";
+    EXPECT_EQ(spinners[1]->label, "changed");
+    EXPECT_EQ(spinners[1]->speed, 1.0f);
+    EXPECT_EQ(cellA->Components().size(), 3u);
+
+    ASSERT_EQ(cellA->ChildCount(), 2u) << "the prefab's child is changed, a new name is added";
+    SceneObject* iconA = cellA->FindChild("icon");
+    EXPECT_NEAR(iconA->GetTransform().LocalPosition().y, 2.0f, 1e-6);
+    ASSERT_EQ(iconA->GetComponents<Spinner>().size(), 1u);
+    EXPECT_EQ(iconA->GetComponent<Spinner>()->label, "icon A");
+    EXPECT_EQ(iconA->GetComponent<Spinner>()->speed, 2.0f);
+    EXPECT_NE(cellA->FindChild("badge"), nullptr);
+    EXPECT_EQ(cellB->GetComponents<Spinner>()[1]->label, "second") << "the template stays as it was";
+
+    // A reference inside the prefab points into each instance; one leaving it resolves where it is placed.
+    EXPECT_EQ(cellA->GetComponent<Follower>()->Target(), iconA);
+    EXPECT_EQ(cellB->GetComponent<Follower>()->Target(), cellB->FindChild("icon"));
+    EXPECT_EQ(cellA->GetComponent<Follower>()->TargetSpinner(), board->GetComponent<Spinner>());
+    const Follower* hud = engine->Find("hud")->GetComponent<Follower>();
+    EXPECT_EQ(hud->Target(), cellB->FindChild("icon"));
+    EXPECT_EQ(hud->TargetSpinner(), board->GetComponent<Spinner>());
+
+    EXPECT_EQ(engine->Find("pair")->GetComponents<Spinner>().size(), 2u) << "a plain object adds every entry";
+}
+
+TEST_F(SceneTest, InstantiatePointsInnerReferencesAtTheCopies) {
+    auto engine = MakeEngine();
+    SceneObject* outside = engine->CreateObject("outside");
+    auto* outsideSpinner = outside->AddComponent<Spinner>();
+    SceneObject* original = engine->CreateObject("orig");
+    SceneObject* kid = engine->CreateObject("kid", original);
+    auto* kidSpinner = kid->AddComponent<Spinner>();
+    auto* top = original->AddComponent<Follower>();
+    top->target.Set(kid);
+    top->spinner.Set(kidSpinner);
+    auto* back = kid->AddComponent<Follower>();
+    back->target.Set(original);
+    back->spinner.Set(outsideSpinner);
+
+    SceneObject* copy = engine->Instantiate(*original);
+    SceneObject* copyKid = copy->FindChild("kid");
+    ASSERT_NE(copyKid, nullptr);
+    EXPECT_EQ(copy->GetComponent<Follower>()->Target(), copyKid);
+    EXPECT_EQ(copy->GetComponent<Follower>()->TargetSpinner(), copyKid->GetComponent<Spinner>());
+    EXPECT_EQ(copyKid->GetComponent<Follower>()->Target(), copy) << "a reference to the copied root";
+    EXPECT_EQ(copyKid->GetComponent<Follower>()->TargetSpinner(), outsideSpinner) << "outside stays shared";
+    EXPECT_EQ(top->Target(), kid) << "the original is untouched";
+
+    SceneObject* copyOfCopy = engine->Instantiate(*copyKid);
+    EXPECT_EQ(copyOfCopy->GetComponent<Follower>()->Target(), copy) << "the copied kid's parent is outside";
+}
+
+TEST_F(PrefabSceneTest, BadReferencesAndOverridesNameTheFileAndObject) {
+    auto engine = MakeEngine();
+    testsupport::LogCapture log;
+    struct Case {
+        const char* objects;
+        bool loads;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {R"({"name": "hud", "components": [{"type": "Follower", "fields": {"target": "no/such"}}]})", true,
+         "object \"hud\": component \"Follower\" field \"target\": no object at \"no/such\""},
+        {R"({"name": "a", "children": [{"name": "hud", "components": [
+              {"type": "Follower", "fields": {"spinner": "../b"}}]}]}, {"name": "b"})",
+         true, "object \"a/hud\": component \"Follower\" field \"spinner\": no object at \"../b\""},
+        {R"({"name": "hud", "components": [{"type": "Follower", "fields": {"spinner": "/hud"}}]})", true,
+         "object \"hud\": component \"Follower\" field \"spinner\": the object at \"/hud\" has no fitting"},
+        {R"({"name": "hud", "components": [{"type": "Follower", "fields": {"target": ".."}}]})", true,
+         "no object at \"..\""},
+        {R"({"name": "hud", "components": [{"type": "Follower", "fields": {"target": 5}}]})", false,
+         "object \"hud\": component \"Follower\": field \"target\" must be a path string"},
+        {R"({"name": "c", "prefab": "cell", "components": [{"type": "Spinner", "index": 2}]})", false,
+         "object \"c\": component \"Spinner\": \"index\" must pick one of the prefab's 2"},
+    };
+    for (const Case& c : cases) {
+        WriteFile(mAssets.Path() / "scenes" / "Bad.json", std::string(R"({"objects": [)") + c.objects + "]}");
+        log.Clear();
+        EXPECT_EQ(engine->LoadScene("Bad"), c.loads) << c.objects;
+        std::vector<std::string> errors = log.Errors();
+        ASSERT_EQ(errors.size(), 1u) << c.objects;
+        EXPECT_NE(errors[0].find("scenes/Bad.json"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.expect), std::string::npos) << errors[0];
+        if (c.loads) {
+            const Follower* hud = engine->FindAny("hud")->GetComponent<Follower>();
+            EXPECT_EQ(hud->Target(), nullptr);
+            EXPECT_EQ(hud->TargetSpinner(), nullptr);
+        }
+    }
 }
