@@ -29,11 +29,12 @@ ScrollRect::ScrollRect(const ScrollRect& other)
       mVertical(other.mVertical), mOnValueChanged(other.mOnValueChanged) {}
 
 void ScrollRect::OnEnable() {
+    LayoutController::OnEnable();
     mDragging = false;
     mReported = NormalizedPosition();
 }
 
-void ScrollRect::LateUpdate() {
+void ScrollRect::SettleLayout() {
     Clamp();
     ReportIfChanged();
 }

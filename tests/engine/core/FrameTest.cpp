@@ -37,10 +37,16 @@ public:
 
 class TraceModule : public EngineModule {
 public:
+    FramePhases Phases() const override {
+        return {FramePhase::FrameBegin, FramePhase::FixedStep, FramePhase::AfterUpdate, FramePhase::Layout,
+                FramePhase::Render, FramePhase::FrameEnd};
+    }
     void OnFrameBegin() override { gTrace.push_back("module.FrameBegin"); }
     void OnFixedStep(float) override { gTrace.push_back("module.FixedStep"); }
-    void OnTweenStep(float, float) override { gTrace.push_back("module.Tween"); }
+    void OnAfterUpdate(float, float) override { gTrace.push_back("module.AfterUpdate"); }
+    void OnLayout() override { gTrace.push_back("module.Layout"); }
     void OnRender() override { gTrace.push_back("module.Render"); }
+    void OnFrameEnd() override { gTrace.push_back("module.FrameEnd"); }
 };
 
 /// In Start: adds a second recorder and starts a repeating call with first delay 0.
@@ -82,16 +88,18 @@ TEST_F(FrameTest, PhasesRunInTheContractOrder) {
     // 0.02 s frames: exactly one fixed step per frame.
     engine.RunFrame(0.02f);
     // Input goes to started components only, so the first frame's events reach nobody.
-    std::vector<std::string> expected = {"module.FrameBegin", "a.Start",      "a.FixedUpdate",
-                                         "module.FixedStep",  "a.Update",     "module.Tween",
-                                         "a.LateUpdate",      "module.Render"};
+    std::vector<std::string> expected = {"module.FrameBegin", "a.Start",       "a.FixedUpdate",
+                                         "module.FixedStep",  "a.Update",      "module.AfterUpdate",
+                                         "a.LateUpdate",      "module.Layout", "module.Render",
+                                         "module.FrameEnd"};
     EXPECT_EQ(gTrace, expected);
 
     gTrace.clear();
     engine.QueueInput(InputEventType::Press, {10, 20});
     engine.RunFrame(0.02f);
-    expected = {"module.FrameBegin", "a.Input.Press", "a.Input.Layout", "a.Input.Repaint", "a.FixedUpdate",
-                "module.FixedStep",  "a.Update",      "module.Tween",   "a.LateUpdate",    "module.Render"};
+    expected = {"module.FrameBegin", "a.Input.Press", "a.Input.Layout",     "a.Input.Repaint",
+                "a.FixedUpdate",     "module.FixedStep", "a.Update",         "module.AfterUpdate",
+                "a.LateUpdate",      "module.Layout",  "module.Render",      "module.FrameEnd"};
     EXPECT_EQ(gTrace, expected);
     EXPECT_TRUE(engine.Pointer().down);
     engine.RemoveModule(&module);
