@@ -285,3 +285,61 @@ TEST_F(FrameTest, ApplicationLifeReachesActiveEnabledComponentsOnly) {
     engine.NotifyApplicationQuit();
     EXPECT_EQ(gTrace, (std::vector<std::string>{"on.Pause", "on.Resume", "on.Quit"}));
 }
+
+TEST_F(FrameTest, StartPassGoesInCreationOrderNotActivationOrder) {
+    Engine engine;
+    SceneObject* sleeper = engine.CreateObject("sleeper");
+    sleeper->SetActive(false);
+    sleeper->AddComponent<Recorder>()->label = "first";
+    engine.CreateObject("awake")->AddComponent<Recorder>()->label = "second";
+    sleeper->SetActive(true);
+    gTrace.clear();
+    engine.RunFrame(0.02f);
+    auto pos = [](const std::string& s) { return std::find(gTrace.begin(), gTrace.end(), s) - gTrace.begin(); };
+    ASSERT_LT(pos("second.Start"), static_cast<long>(gTrace.size()));
+    EXPECT_LT(pos("first.Start"), pos("second.Start"));
+}
+
+namespace {
+/// A FrameBegin module that records its name and may remove another module when it runs.
+class NamedModule : public EngineModule {
+public:
+    NamedModule(std::string name, int rank) : mName(std::move(name)), mRank(rank) {}
+    FramePhases Phases() const override { return {FramePhase::FrameBegin}; }
+    int Rank() const override { return mRank; }
+    void OnFrameBegin() override {
+        gTrace.push_back(mName);
+        if (removes != nullptr) {
+            Engine::Current().RemoveModule(removes);
+        }
+    }
+    EngineModule* removes = nullptr;
+
+private:
+    std::string mName;
+    int mRank;
+};
+} // namespace
+
+TEST_F(FrameTest, ModulesOfAPhaseRunByRankThenInTheOrderTheyWereAdded) {
+    Engine engine;
+    NamedModule late("late", 5);
+    NamedModule firstOfZero("zero.a", 0);
+    NamedModule secondOfZero("zero.b", 0);
+    NamedModule transport("transport", EngineModule::kTransportRank);
+    for (EngineModule* m : std::initializer_list<EngineModule*>{&late, &firstOfZero, &secondOfZero, &transport}) {
+        engine.AddModule(m);
+    }
+    engine.AddModule(&late); // a second add changes nothing
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"transport", "zero.a", "zero.b", "late"}));
+
+    // A module removed by an earlier one of the same phase is not called in it.
+    gTrace.clear();
+    firstOfZero.removes = &late;
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"transport", "zero.a", "zero.b"}));
+    for (EngineModule* m : std::initializer_list<EngineModule*>{&firstOfZero, &secondOfZero, &transport}) {
+        engine.RemoveModule(m);
+    }
+}
