@@ -81,7 +81,8 @@ void LayoutSystem::OnLayout() {
     }
     // A controller may disable or destroy another while it settles.
     for (const auto& handle : order) {
-        if (LayoutController* controller = handle.Get(); controller != nullptr && controller->IsActiveAndEnabled()) {
+        LayoutController* controller = handle.Get();
+        if (controller != nullptr && controller->IsActiveAndEnabled()) {
             controller->SettleLayout();
         }
     }
