@@ -50,6 +50,7 @@ public:
     /// Number of enabled sources.
     size_t SourceCount() const;
 
+    FramePhases Phases() const override { return {FramePhase::FrameBegin}; }
     void OnFrameBegin() override;
 
 private:

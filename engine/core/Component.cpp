@@ -10,8 +10,11 @@ Transform& Component::GetTransform() const { return mObject->GetTransform(); }
 Engine& Component::GetEngine() const { return mObject->mEngine != nullptr ? *mObject->mEngine : Engine::Current(); }
 
 bool Component::IsActiveAndEnabled() const {
-    return mEnabled && !mDestroyed && mObject != nullptr && mObject->mScene != nullptr &&
-           mObject->ActiveInHierarchy();
+    return mEnabled && IsObjectActive();
+}
+
+bool Component::IsObjectActive() const {
+    return !mDestroyed && mObject != nullptr && mObject->mScene != nullptr && mObject->ActiveInHierarchy();
 }
 
 void Component::SetEnabled(bool enabled) {
@@ -30,7 +33,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    if (!IsActiveAndEnabled()) {
+    if (!IsObjectActive()) {
         Log::Warning("a routine cannot start on the inactive object \"" + (mObject ? mObject->Name() : "") + "\"");
         return {};
     }

@@ -76,10 +76,14 @@ public:
     void SetEnabled(bool enabled);
     /// True when enabled and its object is active in the hierarchy.
     bool IsActiveAndEnabled() const;
+    /// True when it is alive on an object that is active in the hierarchy, enabled or not: where its
+    /// routines run.
+    bool IsObjectActive() const;
     bool Started() const { return mStarted; }
 
     /// Starts a routine owned by this component: runs it to its first suspension now. The routine stops
-    /// when the component is destroyed or disabled, or its object deactivated.
+    /// when the component is destroyed or its object deactivated; disabling the component leaves it
+    /// running. Refused (with a log line) on an inactive object.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle routine);
     void StopAllRoutines();

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -62,8 +63,10 @@ public:
 
     // ---- The frame ----------------------------------------------------------------------------------
 
-    /// Runs one frame that took `realDelta` seconds: posted work and module completions, input, start
-    /// pass, fixed steps, Update, timer pass, tweens, LateUpdate, destruction, render, store commit.
+    /// Runs one frame that took `realDelta` seconds: frame begin (posted work, module completions),
+    /// input, start pass, fixed steps, Update, timer pass, after-update modules (tweens), LateUpdate,
+    /// layout, render, frame end (deferred destruction, scene switch, settings store commit). See
+    /// FramePhase for where modules join in.
     void RunFrame(float realDelta);
     /// Runs `count` frames of `frameDelta` seconds each.
     void RunFrames(int count, float frameDelta = 1.0f / 60.0f);
@@ -137,7 +140,8 @@ public:
     void NotifyApplicationPause(bool paused);
     /// Tells every active, enabled component that the application is quitting (Component::OnApplicationQuit).
     void NotifyApplicationQuit();
-    /// Plugs a module into the frame; the caller keeps it alive until RemoveModule.
+    /// Plugs a module into the phases it names, by its rank; the caller keeps it alive until RemoveModule.
+    /// A module added during a phase joins from that phase's next run.
     void AddModule(EngineModule* module);
     void RemoveModule(EngineModule* module);
 
@@ -170,20 +174,38 @@ private:
     friend class Component;
     friend class SceneObject;
 
-    void RegisterTree(SceneObject& object, Scene* scene);
+    /// A module in one phase's list; `sequence` orders equal ranks and tells a module apart from a later
+    /// one at the same address.
+    struct ModuleEntry {
+        EngineModule* module;
+        int rank;
+        uint64_t sequence;
+    };
+
+    // The frame (EngineFrame.cpp).
+    template <class Call> void RunPhase(FramePhase phase, Call&& call);
+    template <class Call> void ForEachStarted(uint8_t hook, Call&& call);
+    void RunPosted();
+    void RunStartPass();
+    void DispatchInput();
+
+    // Object lifecycle (EngineObjects.cpp).
     class HookScope;
+    void RegisterTree(SceneObject& object, Scene* scene);
+    void RegisterComponent(Component& component);
     void WakeTree(SceneObject& object);
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);
     void OnComponentAdded(Component& component);
     void OnActiveChanged(const std::vector<SceneObject*>& changed);
     void ForEachLiveComponent(const std::function<void(Component&)>& call);
-    void RunStartPass();
-    void DispatchInput();
     void FlushDestroyed();
     void DestroyTreeNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
+    void TearDown(Component& component);
     void CompactComponents();
+
+    // Scene loading (EngineScenes.cpp).
     void SwitchScene(std::unique_ptr<Scene> scene);
     void AdvanceAsyncLoads();
 
@@ -209,7 +231,8 @@ private:
     PointerState mPointer;
     std::mutex mPostMutex;
     std::vector<std::function<void()>> mPosted;
-    std::vector<EngineModule*> mModules;
+    std::array<std::vector<ModuleEntry>, kFramePhaseCount> mPhaseModules; // each by rank, then sequence
+    uint64_t mNextModuleSequence = 0;
     std::unordered_map<std::type_index, EngineService*> mServices;
     std::vector<std::unique_ptr<EngineService>> mServiceOrder;
     std::vector<std::shared_ptr<SceneLoadOperation>> mAsyncLoads;

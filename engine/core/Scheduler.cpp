@@ -189,7 +189,7 @@ void Scheduler::RunTimerPass() {
             continue;
         }
         Component* owner = it->second.owner.Get();
-        if (owner == nullptr || !owner->IsActiveAndEnabled()) {
+        if (owner == nullptr || !owner->IsObjectActive()) {
             Finish(it);
             continue;
         }

@@ -64,6 +64,9 @@ public:
     /// the status was not 2xx or the bytes are not a PNG) and the response.
     HttpRequestId DownloadImage(std::string url, ImageCallback callback);
 
+    FramePhases Phases() const override { return {FramePhase::FrameBegin}; }
+    /// Answers are delivered before the services that build on them look at what is due.
+    int Rank() const override { return kTransportRank; }
     void OnFrameBegin() override { Poll(); }
 
 private:

@@ -31,6 +31,7 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    FramePhases Phases() const override { return {FramePhase::FixedStep}; }
     /// One physics step of `step` seconds (the engine calls it after every FixedUpdate pass).
     void OnFixedStep(float step) override;
 

@@ -93,6 +93,7 @@ public:
     /// Recorded operations of this name, in order.
     std::vector<MediationCall> CallsOf(std::string_view name) const;
 
+    FramePhases Phases() const override { return {FramePhase::FrameBegin}; }
     /// Delivers the call-backs that have fallen due.
     void OnFrameBegin() override;
 

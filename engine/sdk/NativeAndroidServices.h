@@ -42,6 +42,7 @@ public:
     /// Messages sent and not yet delivered.
     size_t PendingMessages() const;
 
+    FramePhases Phases() const override { return {FramePhase::FrameBegin}; }
     void OnFrameBegin() override;
 
 private:

@@ -44,6 +44,7 @@ public:
     std::size_t CountCalls(std::string_view name) const;
     void ClearCalls() { mCalls.clear(); }
 
+    FramePhases Phases() const override { return {FramePhase::FrameBegin}; }
     /// Runs the answers that are due.
     void OnFrameBegin() override;
 

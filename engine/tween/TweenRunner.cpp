@@ -42,7 +42,7 @@ size_t TweenRunner::ActiveCount() const {
         std::count_if(mNodes.begin(), mNodes.end(), [](const auto& node) { return RunsByItself(*node); }));
 }
 
-void TweenRunner::OnTweenStep(float gameDelta, float realDelta) {
+void TweenRunner::OnAfterUpdate(float gameDelta, float realDelta) {
     // Tweens created by call-backs during this step wait for the next one.
     const size_t count = mNodes.size();
     for (size_t i = 0; i < count; ++i) {

@@ -13,8 +13,8 @@ class SceneObject;
 class TweenNode;
 
 /// The engine's tween service (engine.Service<TweenRunner>()): owns every tween that runs by itself and
-/// advances them in the frame's tween phase, in creation order, on game time or, when a tween asks, on
-/// unscaled real time. A tween advances from the first tween step after its creation (the same frame's,
+/// advances them in the frame's after-update phase, in creation order, on game time or, when a tween asks, on
+/// unscaled real time. A tween advances from the first such phase after its creation (the same frame's,
 /// when it is created before that phase). A tween bound to a destroyed object is dropped silently.
 class TweenRunner : public EngineService, public EngineModule {
 public:
@@ -28,8 +28,9 @@ public:
     /// Number of tweens that run by themselves and have not ended yet.
     size_t ActiveCount() const;
 
+    FramePhases Phases() const override { return {FramePhase::AfterUpdate}; }
     /// Advances every running tween by its clock's delta (seconds).
-    void OnTweenStep(float gameDelta, float realDelta) override;
+    void OnAfterUpdate(float gameDelta, float realDelta) override;
 
 private:
     std::vector<std::shared_ptr<TweenNode>> mNodes; // creation order

@@ -42,6 +42,7 @@ public:
 
     explicit EventSystem(Engine& engine);
 
+    FramePhases Phases() const override { return {FramePhase::Input}; }
     void OnInput(const InputEvent& event) override;
 
     /// Every widget under the point, topmost first. The pointers stay valid until objects are destroyed.

@@ -28,7 +28,7 @@ const HorizontalLayoutGroup* EnabledGroup(const SceneObject& object) {
 
 } // namespace
 
-void HorizontalLayoutGroup::LateUpdate() {
+void HorizontalLayoutGroup::SettleLayout() {
     Rebuild();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ui/Text.h"
-#include "engine/ui/UIBehaviour.h"
+#include "engine/ui/LayoutController.h"
 
 namespace engine {
 
@@ -11,8 +11,8 @@ class RectTransform;
 /// between them, and aligns the row in its rectangle. It pins each child's anchors to its own top-left
 /// corner. With child width control, children take their preferred width (a text's, or a nested
 /// group's); with content width fitting, the group's own width becomes what the row needs, growing
-/// around its pivot. Layout runs every LateUpdate, or at once with Rebuild.
-class HorizontalLayoutGroup : public ComponentOf<HorizontalLayoutGroup, UIBehaviour> {
+/// around its pivot. Layout runs in the frame's layout phase, or at once with Rebuild.
+class HorizontalLayoutGroup : public ComponentOf<HorizontalLayoutGroup, LayoutController> {
 public:
     struct Padding {
         float left = 0.0f;
@@ -21,7 +21,7 @@ public:
         float bottom = 0.0f;
     };
 
-    void LateUpdate() override;
+    void SettleLayout() override;
 
     float Spacing() const { return mSpacing; }
     void SetSpacing(float spacing) { mSpacing = spacing; }

@@ -28,11 +28,12 @@ ScrollRect::ScrollRect(const ScrollRect& other)
       mHorizontal(other.mHorizontal), mVertical(other.mVertical), mOnValueChanged(other.mOnValueChanged) {}
 
 void ScrollRect::OnEnable() {
+    LayoutController::OnEnable();
     mDragging = false;
     mReported = NormalizedPosition();
 }
 
-void ScrollRect::LateUpdate() {
+void ScrollRect::SettleLayout() {
     Clamp();
     ReportIfChanged();
 }

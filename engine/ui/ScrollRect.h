@@ -3,7 +3,7 @@
 #include "engine/core/ObjectRef.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/EventHandlers.h"
-#include "engine/ui/UIBehaviour.h"
+#include "engine/ui/LayoutController.h"
 #include "engine/ui/UiEvent.h"
 
 #include <optional>
@@ -20,8 +20,8 @@ class RectTransform;
 /// where it is not, or that is switched off, it does not move. The normalised position per axis is 0 with
 /// the content's left (bottom) edge at the viewport's and 1 with its right (top) edge at the viewport's.
 /// OnValueChanged reports every change of the normalised position: at once for drags and the setters,
-/// and in LateUpdate for content moved or resized by other code.
-class ScrollRect : public ComponentOf<ScrollRect, UIBehaviour>,
+/// and in the frame's layout phase for content moved or resized by other code.
+class ScrollRect : public ComponentOf<ScrollRect, LayoutController>,
                    public IBeginDragHandler,
                    public IDragHandler,
                    public IEndDragHandler {
@@ -30,7 +30,7 @@ public:
     ScrollRect(const ScrollRect& other);
 
     void OnEnable() override;
-    void LateUpdate() override;
+    void SettleLayout() override;
 
     RectTransform* Content() const;
     void SetContent(RectTransform* content);

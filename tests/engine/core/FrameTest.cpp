@@ -37,10 +37,16 @@ public:
 
 class TraceModule : public EngineModule {
 public:
+    FramePhases Phases() const override {
+        return {FramePhase::FrameBegin, FramePhase::FixedStep, FramePhase::AfterUpdate, FramePhase::Layout,
+                FramePhase::Render, FramePhase::FrameEnd};
+    }
     void OnFrameBegin() override { gTrace.push_back("module.FrameBegin"); }
     void OnFixedStep(float) override { gTrace.push_back("module.FixedStep"); }
-    void OnTweenStep(float, float) override { gTrace.push_back("module.Tween"); }
+    void OnAfterUpdate(float, float) override { gTrace.push_back("module.AfterUpdate"); }
+    void OnLayout() override { gTrace.push_back("module.Layout"); }
     void OnRender() override { gTrace.push_back("module.Render"); }
+    void OnFrameEnd() override { gTrace.push_back("module.FrameEnd"); }
 };
 
 /// In Start: adds a second recorder and starts a repeating call with first delay 0.
@@ -82,16 +88,18 @@ TEST_F(FrameTest, PhasesRunInTheContractOrder) {
     // 0.02 s frames: exactly one fixed step per frame.
     engine.RunFrame(0.02f);
     // Input goes to started components only, so the first frame's events reach nobody.
-    std::vector<std::string> expected = {"module.FrameBegin", "a.Start",      "a.FixedUpdate",
-                                         "module.FixedStep",  "a.Update",     "module.Tween",
-                                         "a.LateUpdate",      "module.Render"};
+    std::vector<std::string> expected = {"module.FrameBegin", "a.Start",       "a.FixedUpdate",
+                                         "module.FixedStep",  "a.Update",      "module.AfterUpdate",
+                                         "a.LateUpdate",      "module.Layout", "module.Render",
+                                         "module.FrameEnd"};
     EXPECT_EQ(gTrace, expected);
 
     gTrace.clear();
     engine.QueueInput(InputEventType::Press, {10, 20});
     engine.RunFrame(0.02f);
-    expected = {"module.FrameBegin", "a.Input.Press", "a.Input.Layout", "a.Input.Repaint", "a.FixedUpdate",
-                "module.FixedStep",  "a.Update",      "module.Tween",   "a.LateUpdate",    "module.Render"};
+    expected = {"module.FrameBegin", "a.Input.Press", "a.Input.Layout",     "a.Input.Repaint",
+                "a.FixedUpdate",     "module.FixedStep", "a.Update",         "module.AfterUpdate",
+                "a.LateUpdate",      "module.Layout",  "module.Render",      "module.FrameEnd"};
     EXPECT_EQ(gTrace, expected);
     EXPECT_TRUE(engine.Pointer().down);
     engine.RemoveModule(&module);
@@ -276,4 +284,62 @@ TEST_F(FrameTest, ApplicationLifeReachesActiveEnabledComponentsOnly) {
     engine.NotifyApplicationPause(false);
     engine.NotifyApplicationQuit();
     EXPECT_EQ(gTrace, (std::vector<std::string>{"on.Pause", "on.Resume", "on.Quit"}));
+}
+
+TEST_F(FrameTest, StartPassGoesInCreationOrderNotActivationOrder) {
+    Engine engine;
+    SceneObject* sleeper = engine.CreateObject("sleeper");
+    sleeper->SetActive(false);
+    sleeper->AddComponent<Recorder>()->label = "first";
+    engine.CreateObject("awake")->AddComponent<Recorder>()->label = "second";
+    sleeper->SetActive(true);
+    gTrace.clear();
+    engine.RunFrame(0.02f);
+    auto pos = [](const std::string& s) { return std::find(gTrace.begin(), gTrace.end(), s) - gTrace.begin(); };
+    ASSERT_LT(pos("second.Start"), static_cast<long>(gTrace.size()));
+    EXPECT_LT(pos("first.Start"), pos("second.Start"));
+}
+
+namespace {
+/// A FrameBegin module that records its name and may remove another module when it runs.
+class NamedModule : public EngineModule {
+public:
+    NamedModule(std::string name, int rank) : mName(std::move(name)), mRank(rank) {}
+    FramePhases Phases() const override { return {FramePhase::FrameBegin}; }
+    int Rank() const override { return mRank; }
+    void OnFrameBegin() override {
+        gTrace.push_back(mName);
+        if (removes != nullptr) {
+            Engine::Current().RemoveModule(removes);
+        }
+    }
+    EngineModule* removes = nullptr;
+
+private:
+    std::string mName;
+    int mRank;
+};
+} // namespace
+
+TEST_F(FrameTest, ModulesOfAPhaseRunByRankThenInTheOrderTheyWereAdded) {
+    Engine engine;
+    NamedModule late("late", 5);
+    NamedModule firstOfZero("zero.a", 0);
+    NamedModule secondOfZero("zero.b", 0);
+    NamedModule transport("transport", EngineModule::kTransportRank);
+    for (EngineModule* m : std::initializer_list<EngineModule*>{&late, &firstOfZero, &secondOfZero, &transport}) {
+        engine.AddModule(m);
+    }
+    engine.AddModule(&late); // a second add changes nothing
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"transport", "zero.a", "zero.b", "late"}));
+
+    // A module removed by an earlier one of the same phase is not called in it.
+    gTrace.clear();
+    firstOfZero.removes = &late;
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"transport", "zero.a", "zero.b"}));
+    for (EngineModule* m : std::initializer_list<EngineModule*>{&firstOfZero, &secondOfZero, &transport}) {
+        engine.RemoveModule(m);
+    }
 }

@@ -134,3 +134,18 @@ TEST(RoutineTest, ALongFrameMakesEveryOwedCall) {
     engine.RunFor(1.0, kDt);
     EXPECT_EQ(once, 1);
 }
+
+TEST(RoutineTest, DisablingTheComponentLeavesItsRoutinesAndRepeatsRunning) {
+    Engine engine;
+    auto* w = engine.CreateObject("w")->AddComponent<Waiter>();
+    w->StartRoutine(w->CountFrames());
+    int ticks = 0;
+    w->Repeat("Tick", 0.0, kDt, [&] { ++ticks; });
+    engine.RunFrames(2, kDt);
+    w->SetEnabled(false);
+    engine.RunFrames(3, kDt);
+    EXPECT_EQ(w->frames, 5) << "only destruction and deactivation of its object stop a routine";
+    EXPECT_GE(ticks, 5);
+    EXPECT_TRUE(w->StartRoutine(w->CountFrames())) << "a disabled component may start routines";
+    EXPECT_EQ(engine.GetScheduler().RoutineCount(), 2u);
+}
