@@ -7,10 +7,6 @@
 #include <algorithm>
 
 namespace engine {
-namespace {
-// Game time is summed from float frame durations; this keeps a call due at t = 1.0 from slipping a frame.
-constexpr double kTimeTolerance = 1e-5;
-} // namespace
 
 Scheduler::~Scheduler() {
     for (auto& [id, entry] : mRoutines) {
@@ -104,9 +100,9 @@ bool Scheduler::IsDue(const Routine::promise_type& promise) const {
     case RoutineWake::Now:
         return true;
     case RoutineWake::GameTime:
-        return mClock.GameTime() + kTimeTolerance >= promise.due;
+        return Clock::IsReached(mClock.GameTime(), promise.due);
     case RoutineWake::RealTime:
-        return mClock.RealTime() + kTimeTolerance >= promise.due;
+        return Clock::IsReached(mClock.RealTime(), promise.due);
     case RoutineWake::NextFrame:
         return mClock.FrameCount() > promise.frame;
     case RoutineWake::Condition:
@@ -165,7 +161,7 @@ void Scheduler::RunTimerPass() {
     for (size_t i = 0; i < repeatCount; ++i) {
         RepeatEntry* entry = mRepeats[i].get();
         // A long frame owes several calls; each one is made so that counts follow game time.
-        while (!entry->cancelled && entry->owner && now + kTimeTolerance >= entry->due) {
+        while (!entry->cancelled && entry->owner && Clock::IsReached(now, entry->due)) {
             if (entry->every <= 0.0) {
                 entry->cancelled = true;
             } else {

@@ -30,8 +30,15 @@ struct Mathf {
         }
         return a - 180.0f;
     }
-    /// Shortest signed difference from angle a to angle b, in degrees.
-    static float DeltaAngle(float a, float b) { return WrapAngle(b - a); }
+    /// Shortest signed difference from angle a to angle b, in degrees, in (-180, 180]: a half turn is +180
+    /// whichever way it is asked.
+    static float DeltaAngle(float a, float b) {
+        float d = std::fmod(b - a, 360.0f);
+        if (d < 0.0f) {
+            d += 360.0f; // may round up to 360 for a tiny negative difference, which the next line folds
+        }
+        return d > 180.0f ? d - 360.0f : d;
+    }
 };
 
 } // namespace engine

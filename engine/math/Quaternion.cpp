@@ -58,9 +58,21 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& bIn, float t
 }
 
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
-    float d = std::fabs(Dot(a.Normalized(), b.Normalized()));
-    d = Mathf::Clamp(d, 0.0f, 1.0f);
-    return 2.0f * std::acos(d) * Mathf::kRad2Deg;
+    // acos of the dot product loses small angles: a float dot just under 1 (a rotation with itself) reads
+    // as several hundredths of a degree, and one a thousandth of a degree away reads as 1. Half the angle
+    // between the unit quaternions is atan2(|a - b|, |a + b|), which keeps its precision down to 0.
+    const Quaternion p = a.Normalized();
+    Quaternion q = b.Normalized();
+    if (Dot(p, q) < 0.0f) {
+        q = Quaternion(-q.x, -q.y, -q.z, -q.w); // the same rotation, on p's side
+    }
+    const auto length = [](double x, double y, double z, double w) {
+        return std::sqrt(x * x + y * y + z * z + w * w);
+    };
+    const double apart = length(double(p.x) - q.x, double(p.y) - q.y, double(p.z) - q.z, double(p.w) - q.w);
+    const double together =
+        length(double(p.x) + q.x, double(p.y) + q.y, double(p.z) + q.z, double(p.w) + q.w);
+    return static_cast<float>(4.0 * std::atan2(apart, together) * (180.0 / 3.14159265358979323846));
 }
 
 Vector3 Quaternion::EulerAngles() const {

@@ -1,5 +1,6 @@
 #include "framework/core/CoBehaviour.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "framework/core/MonoCenter.h"
 #include "framework/core/TLogger.h"
@@ -55,7 +56,7 @@ void CoBehaviour::Update() {
         std::lock_guard lock(mDelayedLock);
         std::vector<DelayedQueueItem> waiting;
         for (DelayedQueueItem& item : mDelayed) {
-            (item.time <= now ? mCurrentDelayed : waiting).push_back(std::move(item));
+            (engine::Clock::IsReached(now, item.time) ? mCurrentDelayed : waiting).push_back(std::move(item));
         }
         mDelayed.swap(waiting);
     }

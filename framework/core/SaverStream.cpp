@@ -1,8 +1,11 @@
 #include "framework/core/SaverStream.h"
 
+#include "framework/core/TLogger.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,12 +25,54 @@ namespace {
     throw std::runtime_error(what + " " + path + ": " + std::strerror(error));
 }
 
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr std::size_t kTempLetters = 6; // the XXXXXX that mkostemp fills with [A-Za-z0-9]
+
+bool IsTempLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// Whether `name` is a temporary file of a write of the record named `record`: exactly our own pattern.
+bool IsTempOf(std::string_view name, std::string_view record) {
+    if (name.size() != record.size() + kTempMark.size() + kTempLetters || !name.starts_with(record) ||
+        name.substr(record.size(), kTempMark.size()) != kTempMark) {
+        return false;
+    }
+    const std::string_view letters = name.substr(name.size() - kTempLetters);
+    return std::all_of(letters.begin(), letters.end(), IsTempLetter);
+}
+
+// A write cut short by a killed process leaves its temporary file behind; the record's next write takes
+// them away. Only regular files of our pattern beside this record: anything else there is not ours.
+void RemoveStaleTemps(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path record(path);
+    const std::string name = record.filename().string();
+    const fs::path dir = record.parent_path().empty() ? fs::path(".") : record.parent_path();
+    std::error_code error;
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        std::error_code statError;
+        if (!IsTempOf(it->path().filename().string(), name) || it->is_symlink(statError) ||
+            !it->is_regular_file(statError)) {
+            continue;
+        }
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError)) {
+            TLogger::Warning("SaverStream: removed " + it->path().string() + ", left by an interrupted save");
+        } else if (removeError) {
+            TLogger::Warning("SaverStream: cannot remove the stale " + it->path().string() + ": " +
+                             removeError.message());
+        }
+    }
+}
+
 } // namespace
 
 // ---- Writing ----------------------------------------------------------------------------------------------
 
 SaverWriteStream::SaverWriteStream(std::string path) : mPath(std::move(path)) {
-    std::string pattern = mPath + ".tmp-XXXXXX";
+    RemoveStaleTemps(mPath);
+    std::string pattern = mPath + std::string(kTempMark) + std::string(kTempLetters, 'X');
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     mFd = ::mkostemp(name.data(), O_CLOEXEC);

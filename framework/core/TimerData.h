@@ -11,14 +11,15 @@ namespace Corvane {
 struct TimerData {
     /// Frames counted since the last call (frame timers).
     int64_t frame = 0;
-    /// Clock reading of the last call or of the start, in seconds (second timers).
-    float second = 0.0f;
+    /// Clock reading of the last call or of the start, in seconds (second timers). A double, as the clock
+    /// is: a float of an hour's game time is a quarter of a millisecond coarse, enough to miss a step.
+    double second = 0.0;
     /// Frames or seconds between calls.
     float gap = 1.0f;
     /// Calls left; negative repeats for ever, 0 ends the timer.
     int count = 0;
     /// Frame timers: frames still to wait. Second timers: the clock reading before which nothing is called.
-    float delay = 0.0f;
+    double delay = 0.0;
     TimerType type = TimerType::GameFrame;
     /// The function to call; may be empty.
     ActionDo::EventCallback<> callback;

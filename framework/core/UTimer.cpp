@@ -1,5 +1,6 @@
 #include "framework/core/UTimer.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "framework/core/ManagerRegister.h"
@@ -86,7 +87,7 @@ TimerVo* UTimer::Add(TimerType pType, float pDelay, int pCount, float pGap,
     data.gap = pGap;
     data.callback = std::move(pCallback);
     const bool seconds = pType == TimerType::GameSecond || pType == TimerType::WorldSecond;
-    data.second = seconds ? static_cast<float>(host->ClockOf(pType)) : 0.0f;
+    data.second = seconds ? host->ClockOf(pType) : 0.0;
     data.delay += data.second;
     s.sTimerList.AddNoMul(vo);
     ++host->mTimerCount;
@@ -125,7 +126,7 @@ void UTimer::Resume(TimerVo* pVo) {
     TimerData& data = pVo->data;
     data.isPause = false;
     if (data.type == TimerType::GameSecond || data.type == TimerType::WorldSecond) {
-        data.second = static_cast<float>(S().host->ClockOf(data.type));
+        data.second = S().host->ClockOf(data.type);
     }
 }
 
@@ -212,8 +213,8 @@ void UTimer::Advance(TimerData& data, double now) {
         // The frame counter runs during the delay too, so a delay shorter than the gap does not postpone
         // the first call.
         ++data.frame;
-        if (data.delay > 0.0f) {
-            data.delay -= 1.0f;
+        if (data.delay > 0.0) {
+            data.delay -= 1.0;
             return;
         }
         if (static_cast<double>(data.frame) >= data.gap) {
@@ -222,10 +223,12 @@ void UTimer::Advance(TimerData& data, double now) {
         }
         return;
     }
-    if (data.second < data.delay) {
-        data.second = static_cast<float>(now);
-    } else if (now - data.second >= data.gap) {
-        data.second = static_cast<float>(now);
+    // Deadlines are met as the engine meets its fixed steps: a gap of whole steps (given as a float, so
+    // 0.1 is 0.1000000015) falls on its step instead of the one after.
+    if (!engine::Clock::IsReached(data.second, data.delay)) {
+        data.second = now;
+    } else if (engine::Clock::IsReached(now, data.second + data.gap)) {
+        data.second = now;
         data.isNeedCall = true;
     }
 }

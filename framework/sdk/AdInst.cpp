@@ -79,6 +79,7 @@ bool AdInst::HasAd() const {
 void AdInst::OnComplateLoad(AdLoadResult pResult) {
     if (engine::Engine* running = engine::Engine::TryCurrent()) {
         lastLoadTime = static_cast<float>(running->GetClock().GameTime());
+        lastLoadFrame = running->GetClock().FrameCount();
     }
     if (pResult == AdLoadResult::Failed) {
         ReLoad(nextReloadTime());

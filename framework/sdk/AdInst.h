@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace Corvane {
@@ -47,6 +48,8 @@ public:
     CorvaneAd* runtime = nullptr;
     /// Game time of the last load answer, in seconds.
     float lastLoadTime = 0.0f;
+    /// Engine frame of the last load answer (-1 before the first); its loaded event waits for a later one.
+    int64_t lastLoadFrame = -1;
 
     /// Starts a network load: the state becomes Loading.
     virtual void Load();

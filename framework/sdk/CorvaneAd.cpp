@@ -1,5 +1,6 @@
 #include "framework/sdk/CorvaneAd.h"
 
+#include "engine/core/Engine.h"
 #include "framework/core/TLogger.h"
 #include "framework/core/UTimer.h"
 #include "framework/sdk/DummyRuntime.h"
@@ -282,6 +283,12 @@ void CorvaneAd::UpdateFrame() {
         return;
     }
     AdInst* inst = mRequesList.front();
+    // The loaded event reaches the game a frame after the network's answer, never inside the answer's
+    // frame; the queue waits behind it, first in first out.
+    if (inst->lifeState == AdLifeState::RequestReady &&
+        inst->lastLoadFrame >= mTimerHost->GetEngine().GetClock().FrameCount()) {
+        return;
+    }
     mRequesList.pop_front();
     switch (inst->lifeState) {
     case AdLifeState::RequestLoad:

@@ -45,21 +45,15 @@ PluginCmd ParseCmd(const std::string& pText) {
     return static_cast<PluginCmd>(value);
 }
 
-/// The command of a message object; nothing (logged) when the native side sent no readable "cmd".
+/// The command of a message object, its "cmd" read as text whatever its kind (true, a list, an object do
+/// not read as a number, so they come out as None); nothing (logged) when the native side sent no "cmd".
 std::optional<PluginCmd> ReadCmd(const nlohmann::json& data, const std::string& pMsg) {
     auto cmd = data.find("cmd");
     if (cmd == data.end()) {
         TLogger::Error("TMobileMono: native message without \"cmd\" dropped: " + pMsg);
         return std::nullopt;
     }
-    if (cmd->is_string()) {
-        return ParseCmd(cmd->get<std::string>());
-    }
-    if (cmd->is_number()) {
-        return ParseCmd(cmd->dump());
-    }
-    TLogger::Error("TMobileMono: native message whose \"cmd\" is neither number nor text dropped: " + pMsg);
-    return std::nullopt;
+    return ParseCmd(cmd->is_string() ? cmd->get<std::string>() : cmd->dump());
 }
 
 } // namespace

@@ -6,6 +6,10 @@
 #include "framework/core/PersistHelper.h"
 #include "framework/core/TLogger.h"
 #include "framework/core/TimeUtil.h"
+#include "framework/sdk/AdRuntime.h"
+#include "framework/sdk/CorvaneAd.h"
+#include "framework/sdk/CorvanePlugin.h"
+#include "framework/sdk/CorvaneSDK.h"
 #include "framework/share/NetMgr.h"
 #include "framework/share/UrlEscape.h"
 
@@ -58,8 +62,32 @@ void WdApi::Init(const std::string& pUrl, const std::string& pAppkey, const std:
     ForgetFacts();
 }
 
+WdApi::Sources& WdApi::S() {
+    static Sources sSources = Completed({});
+    return sSources;
+}
+
+WdApi::Sources WdApi::Completed(Sources pSources) {
+    const auto fill = [](auto& pSource, auto pDefault) {
+        if (!pSource) {
+            pSource = std::move(pDefault);
+        }
+    };
+    fill(pSources.bundleId, [] { return CorvanePlugin::current().GetBundleId(); });
+    fill(pSources.timeZone, [] { return CorvanePlugin::current().GetTimeZone(); });
+    fill(pSources.versionCode, [] { return CorvanePlugin::current().GetVersionCode(); });
+    fill(pSources.advertisingId, [] { return CorvanePlugin::current().GetIdfa(); });
+    fill(pSources.attributionId, [] { return CorvaneSDK::GetAppsflyerId(); });
+    fill(pSources.impressionJson, [] { return CorvaneAd::mopubJson; });
+    fill(pSources.clearImpressionJson, [] { CorvaneAd::mopubJson.clear(); });
+    fill(pSources.isIronSource, [] { return CorvaneAd::adRuntime == AdRuntime::IronSource; });
+    fill(pSources.utcNow, [] { return TimeUtil::GetUTCTimeStamp(); });
+    fill(pSources.nonce, [] { return RandomNonce(); });
+    return pSources;
+}
+
 void WdApi::SetSources(Sources pSources) {
-    sSources = std::move(pSources);
+    S() = Completed(std::move(pSources));
     ForgetFacts();
 }
 
@@ -80,15 +108,15 @@ bool WdApi::IsReady(const char* pWhat) {
 }
 
 std::string WdApi::Cached(std::string& pCache, const std::function<std::string()>& pSource) {
-    if (pCache.empty() && pSource) {
+    if (pCache.empty()) {
         pCache = pSource();
     }
     return pCache;
 }
 
 std::string WdApi::VersionText() {
-    if (sVersionCode == 0 && sSources.versionCode) {
-        sVersionCode = sSources.versionCode();
+    if (sVersionCode == 0) {
+        sVersionCode = S().versionCode();
     }
     return std::to_string(sVersionCode);
 }
@@ -128,11 +156,10 @@ std::string WdApi::Sign(const std::vector<CompareData>& pSorted) {
 }
 
 std::vector<CompareData> WdApi::BuildForm(std::vector<CompareData> pOwn) {
-    const int32_t now = sSources.utcNow ? sSources.utcNow() : TimeUtil::GetUTCTimeStamp();
     std::vector<CompareData> fields = {
-        {"bundle_id", Cached(sBundleId, sSources.bundleId)},
-        {"timestamp", std::to_string(now)},
-        {"nonce", sSources.nonce ? sSources.nonce() : RandomNonce()},
+        {"bundle_id", Cached(sBundleId, S().bundleId)},
+        {"timestamp", std::to_string(S().utcNow())},
+        {"nonce", S().nonce()},
     };
     fields.insert(fields.end(), std::make_move_iterator(pOwn.begin()), std::make_move_iterator(pOwn.end()));
     std::stable_sort(fields.begin(), fields.end(),
@@ -148,10 +175,10 @@ void WdApi::Login() {
         return;
     }
     const std::vector<CompareData> form = BuildForm({
-        {"af_id", Cached(sAttributionId, sSources.attributionId)},
-        {"idfa", Cached(sAdvertisingId, sSources.advertisingId)},
+        {"af_id", Cached(sAttributionId, S().attributionId)},
+        {"idfa", Cached(sAdvertisingId, S().advertisingId)},
         {"version", VersionText()},
-        {"timezone", Cached(sTimeZone, sSources.timeZone)},
+        {"timezone", Cached(sTimeZone, S().timeZone)},
     });
     NetMgr::GetText2(kLogin, ToForm(form),
                      [](const std::string& pText) { TLogger::Debug("WdApi login answer: " + pText); });
@@ -168,7 +195,7 @@ void WdApi::GetConfig(NetObject::TextCallback pCallback) {
     // An empty callback still marks the request as pending.
     sConfCallback = pCallback ? std::move(pCallback) : [](const std::string&) {};
     const std::vector<CompareData> form = BuildForm({
-        {"af_id", Cached(sAttributionId, sSources.attributionId)},
+        {"af_id", Cached(sAttributionId, S().attributionId)},
         {"key", "ad_unit"},
     });
     NetMgr::GetText2(kConf, ToForm(form), &WdApi::OnConfig);
@@ -229,28 +256,29 @@ void WdApi::SendImpression(int pType) {
     }
     lastTime = now;
     lastType = pType;
-    const bool ironSource = sSources.isIronSource && sSources.isIronSource();
+    const std::string impression = S().impressionJson();
     const std::vector<CompareData> form = BuildForm({
-        {"af_id", Cached(sAttributionId, sSources.attributionId)},
-        {"impression_data", sSources.impressionJson ? sSources.impressionJson() : ""},
-        {"mediation", ironSource ? "ironsource" : "mopub"},
+        {"af_id", Cached(sAttributionId, S().attributionId)},
+        {"impression_data", impression},
+        {"mediation", S().isIronSource() ? "ironsource" : "mopub"},
         {"type", std::to_string(pType)},
     });
-    engine::HttpRequest request =
-        engine::HttpRequest::PostForm(kAd, ToForm(form), [pType](const engine::HttpResponse& response) {
+    engine::HttpRequest request = engine::HttpRequest::PostForm(
+        kAd, ToForm(form), [pType, impression](const engine::HttpResponse& response) {
             if (!response.Ok()) {
                 TLogger::Warning("WdApi: impression report of type " + std::to_string(pType) + " failed (" +
                                  (response.error != engine::HttpError::None
                                       ? std::string(engine::HttpErrorName(response.error))
                                       : "HTTP " + std::to_string(response.status)) +
-                                 ")");
+                                 "); its impression data is kept");
+                return;
+            }
+            if (S().impressionJson() == impression) {
+                S().clearImpressionJson();
             }
         });
     request.timeoutSeconds = kImpressionTimeout;
     engine->Service<engine::HttpClient>().Send(std::move(request));
-    if (sSources.clearImpressionJson) {
-        sSources.clearImpressionJson();
-    }
 }
 
 } // namespace Corvane::Share

@@ -22,8 +22,11 @@ struct CompareData {
 /// never logged. Main thread only.
 class WdApi {
 public:
-    /// Where the requests' device and advert facts come from. Unset facts read as "" (0 for the version
-    /// code); unset clock and nonce use the system clock and a random nonce.
+    /// Where the requests' device and advert facts come from. An unset source reads the system's own
+    /// state: bundle id, time zone, version code and advertising id from the native bridge
+    /// (CorvanePlugin::current), the attribution id from CorvaneSDK::GetAppsflyerId, the impression JSON
+    /// from CorvaneAd::mopubJson, the mediation from CorvaneAd::adRuntime, the clock from the system and a
+    /// random nonce. Tests and tools override single facts.
     struct Sources {
         std::function<std::string()> bundleId;
         std::function<std::string()> timeZone;
@@ -33,7 +36,7 @@ public:
         std::function<std::string()> attributionId;
         /// The impression JSON kept by the ad manager for the next report.
         std::function<std::string()> impressionJson;
-        /// Empties that impression JSON once it has been reported.
+        /// Empties that impression JSON once the platform has accepted its report.
         std::function<void()> clearImpressionJson;
         /// True when the ad manager mediates through IronSource.
         std::function<bool()> isIronSource;
@@ -68,10 +71,12 @@ public:
     /// is unusable. Ignored while a configuration request is pending.
     static void GetConfig(NetObject::TextCallback pCallback);
     /// Reports one advert impression (one attempt, outside the queue), unless the same type was reported
-    /// less than kImpressionGap engine seconds ago.
+    /// less than kImpressionGap engine seconds ago. The impression JSON is emptied only once the platform
+    /// has accepted the report (and only if no newer one has replaced it meanwhile), so a failed report
+    /// loses nothing.
     static void SendImpression(int pType);
 
-    /// Replaces the fact sources (and forgets cached facts).
+    /// Replaces the fact sources, unset ones reading the system's state (and forgets cached facts).
     static void SetSources(Sources pSources);
     /// The form of a request: the common fields and pOwn sorted by key, then "app_key" and "signature".
     static std::vector<CompareData> BuildForm(std::vector<CompareData> pOwn);
@@ -82,6 +87,8 @@ public:
     static std::string RandomNonce();
 
 private:
+    static Sources& S();
+    static Sources Completed(Sources pSources);
     static bool IsReady(const char* pWhat);
     static void ForgetFacts();
     static std::string Cached(std::string& pCache, const std::function<std::string()>& pSource);
@@ -89,7 +96,6 @@ private:
     static void OnConfig(const std::string& pText);
     static std::string ReadConfig(const std::string& pText);
 
-    static inline Sources sSources;
     static inline std::string sBundleId;
     static inline std::string sTimeZone;
     static inline int32_t sVersionCode = 0;

@@ -33,3 +33,29 @@ TEST(QuaternionTest, EulerAnglesRoundTrip) {
     }
     ExpectNear(Quaternion::Euler(-10, -188.7f, 0).EulerAngles(), {350, 171.3f, 0}, 1e-3f);
 }
+
+TEST(QuaternionTest, AngleOfNearAndEqualRotationsIsExact) {
+    struct Case {
+        const char* name;
+        Quaternion a;
+        Quaternion b;
+        float degrees;
+        float tolerance;
+    };
+    const Quaternion q = Quaternion::Euler(10, 20, 30);
+    const Quaternion r = Quaternion::Euler(-47.3f, 171.3f, 7.88f);
+    const Quaternion minus(-q.x, -q.y, -q.z, -q.w);
+    const Case cases[] = {
+        {"a rotation with itself", q, q, 0.0f, 0.0f},
+        {"another with itself", r, r, 0.0f, 0.0f},
+        {"with its negative (the same rotation)", q, minus, 0.0f, 0.0f},
+        {"a thousandth of a degree away", q, q * Quaternion::AngleAxis(0.001f, Vector3::Up()), 0.001f, 1e-4f},
+        {"a hundredth", r, Quaternion::AngleAxis(0.01f, Vector3::Right()) * r, 0.01f, 1e-4f},
+        {"a quarter turn", q, q * Quaternion::AngleAxis(90, Vector3::Forward()), 90.0f, 1e-3f},
+        {"a half turn", Quaternion(), Quaternion::AngleAxis(180, Vector3::Up()), 180.0f, 1e-3f},
+        {"not normalised", Quaternion(0, 0, 0, 2), Quaternion(0, 0, 0, 0.5f), 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(Quaternion::Angle(c.a, c.b), c.degrees, c.tolerance) << c.name;
+    }
+}

@@ -131,6 +131,45 @@ TYPED_TEST(BothSaversTest, GoingToTheBackgroundWritesThePendingRecordAtOnce) {
     EXPECT_EQ(loaded, kTaurus);
 }
 
+TYPED_TEST(BothSaversTest, AWriteRemovesTheTemporaryFilesThatKilledWritesOfItsRecordLeft) {
+    struct Case {
+        const char* name;
+        bool directory;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {"scores.tmp-Ab12Cd", false, true},
+        {"scores.tmp-000000", false, true},
+        {"scores.tmp-Ab12C", false, false},   // five letters
+        {"scores.tmp-Ab12Cde", false, false}, // seven
+        {"scores.tmp-Ab_2Cd", false, false},  // not a letter mkostemp uses
+        {"scores.tmp-Ab12Cd.bak", false, false},
+        {"scores2.tmp-Ab12Cd", false, false}, // another record's
+        {"other.tmp-Ab12Cd", false, false},
+        {"scores.tmp-Dir123", true, false}, // a directory is never ours
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path path = this->mDir.Path() / c.name;
+        if (c.directory) {
+            std::filesystem::create_directory(path);
+        } else {
+            WriteBytes(path, "{\"points\":");
+        }
+    }
+    LogLines log;
+    TypeParam saver(kFile);
+    saver.Save(kAries);
+    AppPause();
+
+    for (const Case& c : cases) {
+        EXPECT_EQ(std::filesystem::exists(this->mDir.Path() / c.name), !c.removed) << c.name;
+    }
+    EXPECT_TRUE(log.Has("scores.tmp-Ab12Cd, left by an interrupted save"));
+    Score loaded;
+    ASSERT_TRUE(saver.Load(loaded));
+    EXPECT_EQ(loaded, kAries);
+}
+
 TYPED_TEST(BothSaversTest, AFileThatHoldsNoRecordLoadsAsADefaultRecordAndIsKept) {
     struct Case {
         const char* name;

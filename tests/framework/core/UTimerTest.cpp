@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -118,6 +120,31 @@ TEST(UTimerTest, SecondTimersAreCountedInEveryPhysicsStepOfAFrame) {
     EXPECT_NEAR(at[0], 0.06, 1e-4);
     EXPECT_NEAR(at[1], 0.12, 1e-4);
     EXPECT_NEAR(at[2], 0.18, 1e-4);
+}
+
+TEST(UTimerTest, GameSecondTimersOfWholeStepsKeepTimeOverAnHour) {
+    struct Timed {
+        float gap;
+        std::vector<double> at;
+    };
+    std::vector<Timed> timers = {{1.0f, {}}, {0.1f, {}}, {0.5f, {}}};
+    engine::Engine engine;
+    for (Timed& t : timers) {
+        UTimer::Second([&engine, &t] { t.at.push_back(engine.GetClock().GameTime()); }, 0, -1, t.gap);
+    }
+    constexpr int kSeconds = 3600;
+    engine.RunFrames(60 * kSeconds, 1.0f / 60.0f);
+
+    for (const Timed& t : timers) {
+        SCOPED_TRACE(t.gap);
+        const double gap = std::round(t.gap * 10.0) / 10.0; // the decimal gap the float stands for
+        ASSERT_EQ(t.at.size(), static_cast<size_t>(std::lround(kSeconds / gap)));
+        double worst = 0.0;
+        for (size_t k = 0; k < t.at.size(); ++k) {
+            worst = std::max(worst, std::fabs(t.at[k] - static_cast<double>(k + 1) * gap));
+        }
+        EXPECT_LT(worst, 1e-9);
+    }
 }
 
 TEST(UTimerTest, APausedSecondTimerCallsOneGapAfterItResumes) {

@@ -85,8 +85,9 @@ TEST_F(AdAdaptersTest, TheNoAdvertNetworkRetriesWithTheBackOffForEver) {
     ASSERT_EQ(attempts.size(), 7u);
     const std::vector<float> expected = {3, 8, 10, 12, 15, 15};
     for (size_t i = 0; i < expected.size(); ++i) {
+        // The stamps are floats: a wait met on its very frame may read a float step short.
         const float gap = attempts[i + 1] - attempts[i];
-        EXPECT_GE(gap, expected[i]) << i;
+        EXPECT_GE(gap, expected[i] - 1e-4f) << i;
         EXPECT_LT(gap, expected[i] + 0.1f) << i;
     }
     std::optional<AdErrorCode> answer;

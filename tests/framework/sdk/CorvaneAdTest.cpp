@@ -77,6 +77,22 @@ TEST_F(CorvaneAdTest, TheQueueCarriesOutOneRequestPerFrame) {
     }
 }
 
+TEST_F(CorvaneAdTest, TheLoadedEventComesAFrameAfterTheLoadAnswer) {
+    engine::MediationKnobs knobs;
+    knobs.loadLatency = 0.0f; // answered at the start of the frame after the load
+    mIds = 1;
+    StartMax(knobs, {AdUnit(AdType::Reward, "r1")});
+    int64_t answered = 0;
+    for (int i = 0; i < 30 && mLoaded.empty(); ++i) {
+        mEngine.RunFrame(adtest::kDt);
+        if (answered == 0 && CorvaneAd::HasVideo()) {
+            answered = Frame();
+        }
+    }
+    ASSERT_NE(answered, 0) << "the advert never loaded";
+    EXPECT_EQ(mLoadedFrames, std::vector<int64_t>{answered + 1});
+}
+
 TEST_F(CorvaneAdTest, ShowsAnswerByHowTheAdvertEnded) {
     struct Case {
         const char* name;
@@ -114,8 +130,9 @@ TEST_F(CorvaneAdTest, ShowsAnswerByHowTheAdvertEnded) {
             }
             return done();
         };
-        ASSERT_TRUE(run([&] { return CorvaneAd::HasAd(c.type); }, 3.0));
-        EXPECT_NE(std::find(mLoaded.begin(), mLoaded.end(), c.type), mLoaded.end());
+        ASSERT_TRUE(
+            run([&] { return std::find(mLoaded.begin(), mLoaded.end(), c.type) != mLoaded.end(); }, 3.0));
+        EXPECT_TRUE(CorvaneAd::HasAd(c.type));
         const char* load = c.type == AdType::Reward ? "LoadRewardedAd" : "LoadInterstitial";
         ASSERT_EQ(mediation.CallsOf(load).size(), 1u);
 

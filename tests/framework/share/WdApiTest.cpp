@@ -2,6 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "framework/core/PersistHelper.h"
+#include "framework/sdk/CorvaneAd.h"
+#include "framework/sdk/CorvanePlugin.h"
+#include "framework/sdk/CorvaneSDK.h"
 #include "tests/framework/share/LoopbackServer.h"
 #include "tests/support/LogCapture.h"
 
@@ -17,6 +20,10 @@
 #include <string>
 #include <vector>
 
+using Corvane::AdRuntime;
+using Corvane::CorvaneAd;
+using Corvane::CorvanePlugin;
+using Corvane::CorvaneSDK;
 using Corvane::PersistHelper;
 using Corvane::Share::WdApi;
 
@@ -193,8 +200,8 @@ TEST_F(WdApiTest, ImpressionsOfTheSameTypeWithinThreeSecondsAreReportedOnce) {
     mImpressionJson = R"({"revenue":"0.01"})";
     mIronSource = true;
     WdApi::SendImpression(1);
-    EXPECT_EQ(mImpressionJson, ""); // handed over once
-    mEngine->RunFrames(60);         // one second of game time
+    EXPECT_EQ(mImpressionJson, R"({"revenue":"0.01"})") << "kept until the platform has it";
+    mEngine->RunFrames(60); // one second of game time
     WdApi::SendImpression(1);
     WdApi::SendImpression(2);
     ASSERT_TRUE(sharetest::RunFramesUntil(*mEngine, [&] { return SeenCount() >= 2; }));
@@ -214,6 +221,87 @@ TEST_F(WdApiTest, ImpressionsOfTheSameTypeWithinThreeSecondsAreReportedOnce) {
     EXPECT_EQ(types, (std::multiset<std::string>{"1", "2"}));
     const auto first = seen[0].values.at("type") == "1" ? seen[0] : seen[1];
     EXPECT_EQ(first.values.at("impression_data"), R"({"revenue":"0.01"})");
+    EXPECT_EQ(mImpressionJson, "") << "emptied once the platform took it";
+}
+
+// The system's own state, as the requests find it without overrides.
+class WdApiStateTest : public WdApiTest {
+protected:
+    void SetUp() override {
+        WdApiTest::SetUp();
+        WdApi::SetSources({});
+        mRuntimeBefore = CorvaneAd::adRuntime;
+        CorvaneAd::mopubJson.clear();
+    }
+    void TearDown() override {
+        CorvaneAd::adRuntime = mRuntimeBefore;
+        CorvaneAd::mopubJson.clear();
+        WdApiTest::TearDown();
+    }
+    AdRuntime mRuntimeBefore = AdRuntime::Editor;
+};
+
+TEST_F(WdApiStateTest, FactsComeFromTheBridgeTheAttributionSdkAndTheAdManager) {
+    Answer(200, R"({"status":1})");
+    testsupport::LogCapture log;
+    WdApi::Login();
+    ASSERT_TRUE(sharetest::RunFramesUntil(*mEngine, [&] { return log.Contains("WdApi login answer"); }));
+    ASSERT_EQ(SeenCount(), 1u);
+    CorvanePlugin& plugin = CorvanePlugin::current();
+    const std::map<std::string, std::string> login = Seen()[0].values;
+    EXPECT_EQ(login.at("bundle_id"), plugin.GetBundleId());
+    EXPECT_EQ(login.at("timezone"), plugin.GetTimeZone());
+    EXPECT_EQ(login.at("version"), std::to_string(plugin.GetVersionCode()));
+    EXPECT_EQ(login.at("idfa"), plugin.GetIdfa());
+    EXPECT_EQ(login.at("af_id"), CorvaneSDK::GetAppsflyerId());
+    EXPECT_NE(login.at("version"), "0");
+    EXPECT_NE(login.at("idfa"), "");
+
+    struct Case {
+        AdRuntime runtime;
+        const char* mediation;
+    };
+    const Case cases[] = {
+        {AdRuntime::IronSource, "ironsource"}, {AdRuntime::Max, "mopub"}, {AdRuntime::Editor, "mopub"}};
+    int type = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mediation);
+        CorvaneAd::adRuntime = c.runtime;
+        CorvaneAd::mopubJson = "{\"type\":" + std::to_string(type) + "}";
+        const std::string sent = CorvaneAd::mopubJson;
+        const size_t before = SeenCount();
+        WdApi::SendImpression(type++);
+        ASSERT_TRUE(sharetest::RunFramesUntil(*mEngine, [&] { return CorvaneAd::mopubJson.empty(); }));
+        ASSERT_EQ(SeenCount(), before + 1);
+        const std::map<std::string, std::string> report = Seen().back().values;
+        EXPECT_EQ(report.at("mediation"), c.mediation);
+        EXPECT_EQ(report.at("impression_data"), sent);
+    }
+}
+
+TEST_F(WdApiStateTest, AFailedImpressionReportKeepsItsDataForTheNext) {
+    const std::string impression = R"({"revenue":"0.02"})";
+    CorvaneAd::mopubJson = impression;
+    testsupport::LogCapture log;
+    Answer(500, "");
+    WdApi::SendImpression(1);
+    ASSERT_TRUE(sharetest::RunFramesUntil(*mEngine, [&] { return log.Contains("type 1 failed"); }));
+    EXPECT_EQ(CorvaneAd::mopubJson, impression);
+
+    Answer(200, "{}");
+    WdApi::SendImpression(2);
+    ASSERT_TRUE(sharetest::RunFramesUntil(*mEngine, [&] { return CorvaneAd::mopubJson.empty(); }));
+    const std::vector<SeenForm> seen = Seen();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].values.at("impression_data"), impression);
+
+    // An impression that replaced the reported one while its report was under way is not lost.
+    CorvaneAd::mopubJson = impression;
+    WdApi::SendImpression(3);
+    CorvaneAd::mopubJson = R"({"revenue":"0.03"})";
+    ASSERT_TRUE(sharetest::RunFramesUntil(*mEngine, [&] { return SeenCount() == 3; }));
+    mEngine->RunFrames(30);
+    EXPECT_EQ(CorvaneAd::mopubJson, R"({"revenue":"0.03"})");
 }
 
 TEST(WdApiNonceTest, NoncesAreSevenToFourteenCharactersOfTheNonceAlphabet) {
