@@ -1,40 +1,27 @@
 #include "engine/device/DesktopDevice.h"
-#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/device/DeviceServices.h"
 #include "engine/device/RecordingDevice.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
 namespace {
 
 const std::regex kUuid("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
-
-/// Collects warning and error lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        mId = Log::AddListener([this](LogLevel level, std::string_view line) {
-            if (level != LogLevel::Info) {
-                lines.emplace_back(line);
-            }
-        });
-    }
-    ~LogCapture() { Log::RemoveListener(mId); }
-    std::vector<std::string> lines;
-
-private:
-    int mId = 0;
-};
 
 } // namespace
 
@@ -70,12 +57,14 @@ TEST(DesktopDeviceTest, IdentifiersAreMadeOnceAndSurviveANewInstance) {
 
     // A damaged file is replaced by a fresh id (and said so), not passed on as an identifier.
     std::ofstream(data.File("device_id"), std::ios::trunc) << "not-an-id\n";
-    LogCapture log;
+    testsupport::LogCapture log;
     DesktopDevice third(engine);
     const std::string fresh = third.UniqueDeviceId();
     EXPECT_TRUE(std::regex_match(fresh, kUuid));
     EXPECT_NE(fresh, deviceId);
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.Warnings(), std::vector<std::string>{"the kept device_id in " + data.File("device_id") +
+                                                       " is damaged; making a new one"});
+    EXPECT_TRUE(log.Errors().empty());
     EXPECT_EQ(DesktopDevice(engine).UniqueDeviceId(), fresh);
 }
 
@@ -90,28 +79,32 @@ TEST(DesktopDeviceTest, OpensOnlyWebAddresses) {
     struct Case {
         std::string url;
         bool opens;
+        std::string shown; // how the refusal quotes the address
     };
     const std::vector<Case> cases = {
-        {"https://127.0.0.1:8765/redeem?value=1&total=2", true},
-        {"HTTP://example.test/page", true},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"--help", false},
-        {"http://", false},
-        {"http://host/a b", false},
-        {"http://host/\nsecond line", false},
-        {"", false},
+        {"https://127.0.0.1:8765/redeem?value=1&total=2", true, ""},
+        {"HTTP://example.test/page", true, ""},
+        {"file:///etc/passwd", false, "file:///etc/passwd"},
+        {"javascript:alert(1)", false, "javascript:alert(1)"},
+        {"--help", false, "--help"},
+        {"http://", false, "http://"},
+        {"http://host/a b", false, "http://host/a b"},
+        // Outside text must not break the log line.
+        {"http://host/\nsecond line", false, "http://host/?second line"},
+        {"", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
         launched.clear();
-        LogCapture log;
+        testsupport::LogCapture log;
         EXPECT_EQ(device.OpenUrl(c.url), c.opens);
         EXPECT_EQ(launched.size(), c.opens ? 1u : 0u);
-        EXPECT_EQ(log.lines.size(), c.opens ? 0u : 1u);
-        for (const std::string& line : log.lines) {
-            EXPECT_EQ(line.find('\n'), std::string::npos) << "outside text must not break the log line";
-        }
+        const std::vector<std::string> refusals =
+            c.opens ? std::vector<std::string>{}
+                    : std::vector<std::string>{"not opening \"" + c.shown +
+                                               "\": only http and https addresses are opened"};
+        EXPECT_EQ(log.Warnings(), refusals);
+        EXPECT_TRUE(log.Errors().empty());
     }
     EXPECT_EQ(device.OpenUrl("https://example.test/x"), true);
     device.SetLauncher([](const std::string&) { return false; });
@@ -126,9 +119,11 @@ TEST(DesktopDeviceTest, RunsProgramsWithoutAShell) {
     EXPECT_TRUE(testsupport::WaitUntil([&] { return std::filesystem::exists(target); }));
     EXPECT_FALSE(std::filesystem::exists(dir.File("a")));
 
-    LogCapture log;
+    testsupport::LogCapture log;
     EXPECT_FALSE(DesktopDevice::RunDetached("velmoor-no-such-program", "x"));
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{std::string("cannot start velmoor-no-such-program: ") +
+                                                     std::strerror(ENOENT)});
+    EXPECT_TRUE(log.Warnings().empty());
 }
 
 TEST(DesktopDeviceTest, ReachabilityAndSleepTimeoutAreKept) {

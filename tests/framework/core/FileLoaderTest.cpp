@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 using Corvane::FileLoader;
 
@@ -69,9 +70,14 @@ TEST_F(FileLoaderTest, AMissingFileIsTriedTwiceThenCallsBackEmptyWithOneError) {
     EXPECT_LE(result.frame, 42);
     EXPECT_EQ(result.content, "");
     EXPECT_TRUE(result.isError);
-    ASSERT_EQ(mLog.Errors().size(), 1u);
-    EXPECT_NE(mLog.Errors()[0].find(path), std::string::npos);
-    EXPECT_NE(mLog.Errors()[0].find("attempt 2"), std::string::npos);
+    // One line, for the last attempt only, naming the file and why it could not be read; the call stack
+    // follows the message.
+    const std::vector<std::string> errors = mLog.Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("[Corvane] -->FileLoader: cannot read \"" + path +
+                             "\" (attempt 2): the file does not exist "),
+              std::string::npos)
+        << errors[0];
     mEngine.RunFrames(60, kDt);
     EXPECT_EQ(result.calls, 1);
 }

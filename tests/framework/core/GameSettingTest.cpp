@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 using Corvane::GameConfig;
 using Corvane::GamePath;
@@ -52,17 +53,28 @@ TEST_F(GameSettingTest, ValuesOfTheAndroidMemberAreKeptAsText) {
 }
 
 TEST_F(GameSettingTest, MalformedFilesAreLoggedAndReadAsNothing) {
-    const char* broken[] = {
-        "not json",  R"({"android":{"gameId":)",  R"({"android":{"gameId":1e999}})",
-        R"([1, 2])", R"({"ios":{"gameId":"1"}})", R"({"android":"1001"})",
+    const std::string notJson = "[Corvane] -->GameSetting: setting.json is not valid JSON: ";
+    const std::string noAndroid = "[Corvane] -->GameSetting: setting.json has no \"android\" object ";
+    struct Case {
+        const char* text;
+        const std::string& fault; // how the one error line begins after its time stamp
     };
-    for (const char* text : broken) {
-        SCOPED_TRACE(text);
+    const Case cases[] = {
+        {"not json", notJson},
+        {R"({"android":{"gameId":)", notJson},
+        {R"({"android":{"gameId":1e999}})", notJson},
+        {R"([1, 2])", noAndroid},
+        {R"({"ios":{"gameId":"1"}})", noAndroid},
+        {R"({"android":"1001"})", noAndroid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         mLog.Clear();
-        ShipSetting(text);
+        ShipSetting(c.text);
         GameSetting::Load();
-        ASSERT_EQ(mLog.Errors().size(), 1u);
-        EXPECT_NE(mLog.Errors()[0].find("[Corvane] -->GameSetting: setting.json"), std::string::npos);
+        const std::vector<std::string> errors = mLog.Errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.fault), std::string::npos) << errors[0];
         EXPECT_EQ(GameSetting::gameId(), "NONE");
     }
 
@@ -77,8 +89,11 @@ TEST_F(GameSettingTest, AKeyReadTwiceStopsTheReadingAndKeepsWhatCameBefore) {
     GameSetting::Load();
     ShipSetting(R"({"android":{"alpha":"3","gameId":"8","beta":"4"}})");
     GameSetting::Load();
-    ASSERT_EQ(mLog.Errors().size(), 1u);
-    EXPECT_NE(mLog.Errors()[0].find("\"gameId\" is already set"), std::string::npos);
+    const std::vector<std::string> errors = mLog.Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("[Corvane] -->GameSetting: the setting \"gameId\" is already set "),
+              std::string::npos)
+        << errors[0];
     EXPECT_EQ(GameSetting::GetData("alpha"), "3"); // before the fault in the file's order
     EXPECT_EQ(GameSetting::gameId(), "7");
     EXPECT_EQ(GameSetting::GetData("beta"), "NONE");
@@ -88,8 +103,12 @@ TEST_F(GameSettingTest, MissingFileIsLoggedAfterTheRetryAndReadsAsNothing) {
     mEngine = std::make_unique<engine::Engine>(engine::EngineOptions{mData.Str(), mAssets.Str(), 1});
     GameSetting::Load();
     mEngine->RunFrames(45);
-    ASSERT_EQ(mLog.Errors().size(), 1u);
-    EXPECT_NE(mLog.Errors()[0].find(mAssets.File("setting.json")), std::string::npos);
+    const std::vector<std::string> errors = mLog.Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("[Corvane] -->FileLoader: cannot read \"" + mAssets.File("setting.json") +
+                             "\" (attempt 2): the file does not exist "),
+              std::string::npos)
+        << errors[0];
     EXPECT_EQ(GameSetting::gameId(), "NONE");
 }
 

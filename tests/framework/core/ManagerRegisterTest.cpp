@@ -1,6 +1,6 @@
 #include "framework/core/ManagerRegister.h"
 
-#include "engine/base/Log.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,15 +29,7 @@ private:
 
 class ManagerRegisterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        mListener = engine::Log::AddListener([this](engine::LogLevel level, std::string_view line) {
-            if (level == engine::LogLevel::Error) {
-                mErrors.emplace_back(line);
-            }
-        });
-    }
     void TearDown() override {
-        engine::Log::RemoveListener(mListener);
         for (IManager* manager : {&mTen, &mFive, &mTwenty}) {
             ManagerRegister::Remove(manager);
         }
@@ -55,8 +47,7 @@ protected:
     }
 
     std::vector<std::string> mCleared;
-    std::vector<std::string> mErrors;
-    int mListener = 0;
+    testsupport::LogCapture mLog;
     PriorityManager mTen{10, mCleared};
     PriorityManager mFive{5, mCleared};
     PriorityManager mTwenty{20, mCleared};
@@ -68,13 +59,16 @@ TEST_F(ManagerRegisterTest, KeepsManagersInPriorityOrderAndRefusesDuplicates) {
     ManagerRegister::Add(&mTwenty);
     const std::vector<IManager*> expected{&mFive, &mTen, &mTwenty};
     EXPECT_EQ(Registered(), expected);
-    EXPECT_TRUE(mErrors.empty());
+    EXPECT_TRUE(mLog.Errors().empty());
 
     ManagerRegister::Add(&mTen);
     EXPECT_EQ(Registered(), expected);
-    ASSERT_EQ(mErrors.size(), 1u);
-    EXPECT_NE(mErrors[0].find("[Corvane] -->重复添加Manager "), std::string::npos) << mErrors[0];
-    EXPECT_NE(mErrors[0].find("PriorityManager"), std::string::npos);
+    // The line names the refused manager by its class; the call stack follows.
+    const std::vector<std::string> errors = mLog.Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("[Corvane] -->重复添加Manager (anonymous namespace)::PriorityManager "),
+              std::string::npos)
+        << errors[0];
 
     ManagerRegister::SendClearMessage(ClearState::Restart);
     EXPECT_EQ(mCleared, (std::vector<std::string>{"5:4", "10:4", "20:4"}));

@@ -180,8 +180,13 @@ TEST_F(MonoCenterTest, AThrowingActionIsLoggedAndTheRestRunNextFrame) {
 
     mEngine.RunFrame(kDt);
     EXPECT_EQ(order, std::vector<std::string>{"first"});
-    ASSERT_EQ(mLog.Errors().size(), 1u);
-    EXPECT_NE(mLog.Errors()[0].find("boom"), std::string::npos);
+    // One line for the one throw, saying what was put off and what the action threw.
+    const std::vector<std::string> errors = mLog.Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("[Corvane] -->CoBehaviour: a queued action failed; the rest of this frame's "
+                             "actions run next frame. boom "),
+              std::string::npos)
+        << errors[0];
 
     mEngine.RunFrame(kDt);
     EXPECT_EQ(order, (std::vector<std::string>{"first", "after", "delayed"}));

@@ -4,18 +4,19 @@
 
 #include "engine/core/DeploymentSettings.h"
 #include "engine/core/Engine.h"
-#include "engine/base/Log.h"
 #include "engine/core/Resources.h"
 #include "framework/core/EventCenter.h"
 #include "framework/core/EventId.h"
 #include "framework/core/GameElement.h"
 #include "framework/core/UTimer.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -54,30 +55,22 @@ void AppPause() {
     Corvane::EventCenter::Get(Corvane::GameElement::Default)->Dispatch(Corvane::EventId::kAppPause);
 }
 
-// Collects warning and error lines while alive.
-class LogLines {
-public:
-    LogLines() {
-        mId = engine::Log::AddListener([this](engine::LogLevel level, std::string_view line) {
-            if (level != engine::LogLevel::Info) {
-                lines.emplace_back(line);
-            }
-        });
-    }
-    ~LogLines() { engine::Log::RemoveListener(mId); }
-    bool Has(const std::string& part) const {
-        for (const std::string& line : lines) {
-            if (line.find(part) != std::string::npos) {
-                return true;
-            }
+// The warning and error lines of a capture: every load logs the file's name as information.
+std::vector<std::string> Reports(const testsupport::LogCapture& log) {
+    std::vector<std::string> reports;
+    for (const testsupport::LogCapture::Line& line : log.Lines()) {
+        if (line.level != engine::LogLevel::Info) {
+            reports.push_back(line.text);
         }
-        return false;
     }
-    std::vector<std::string> lines;
-
-private:
-    int mId = 0;
-};
+    return reports;
+}
+// Whether a warning or error line contains `part`.
+bool Reported(const testsupport::LogCapture& log, const std::string& part) {
+    const std::vector<std::string> reports = Reports(log);
+    return std::any_of(reports.begin(), reports.end(),
+                       [&](const std::string& line) { return line.find(part) != std::string::npos; });
+}
 
 // An engine on a fresh data directory, with the shipped development secrets.
 class SaverFixture : public ::testing::Test {
@@ -156,7 +149,7 @@ TYPED_TEST(BothSaversTest, AWriteRemovesTheTemporaryFilesThatKilledWritesOfItsRe
             WriteBytes(path, "{\"points\":");
         }
     }
-    LogLines log;
+    testsupport::LogCapture log;
     TypeParam saver(kFile);
     saver.Save(kAries);
     AppPause();
@@ -164,7 +157,7 @@ TYPED_TEST(BothSaversTest, AWriteRemovesTheTemporaryFilesThatKilledWritesOfItsRe
     for (const Case& c : cases) {
         EXPECT_EQ(std::filesystem::exists(this->mDir.Path() / c.name), !c.removed) << c.name;
     }
-    EXPECT_TRUE(log.Has("scores.tmp-Ab12Cd, left by an interrupted save"));
+    EXPECT_TRUE(Reported(log, "scores.tmp-Ab12Cd, left by an interrupted save"));
     Score loaded;
     ASSERT_TRUE(saver.Load(loaded));
     EXPECT_EQ(loaded, kAries);
@@ -192,11 +185,11 @@ TYPED_TEST(BothSaversTest, AFileThatHoldsNoRecordLoadsAsADefaultRecordAndIsKept)
         AppPause();
         c.damage(this->FilePath());
         const std::string damaged = ReadBytes(this->FilePath());
-        LogLines log;
+        testsupport::LogCapture log;
         loaded = kTaurus;
         EXPECT_FALSE(saver.Load(loaded));
         EXPECT_EQ(loaded, Score{});
-        EXPECT_FALSE(log.lines.empty()) << "the bad file is reported";
+        EXPECT_TRUE(Reported(log, this->FilePath().string())) << "the bad file is named";
         this->mEngine.RunFrames(120);
         EXPECT_EQ(ReadBytes(this->FilePath()), damaged) << "kept until the game saves anew";
     }
@@ -336,15 +329,15 @@ TEST_F(SaverFormatTest, WithoutItsSecretsTheEncryptedSaverNeitherWritesNorReads)
         SCOPED_TRACE(c.name);
         engine::DeploymentSettings::Instance().LoadDefaults(engine::Resources::DefaultRoot());
         engine::DeploymentSettings::Instance().Set(c.setting, c.value);
-        LogLines log;
+        testsupport::LogCapture log;
         Score loaded = kTaurus;
         EXPECT_FALSE(saver.Load(loaded));
         EXPECT_EQ(loaded, Score{});
-        EXPECT_TRUE(log.Has(c.logged)) << (log.lines.empty() ? "no line" : log.lines.front());
+        EXPECT_TRUE(Reported(log, c.logged)) << testing::PrintToString(Reports(log));
         if (std::string(c.logged) != "does not decrypt") {
             saver.Save(kTaurus);
             AppPause();
-            EXPECT_TRUE(log.Has("neither written nor read"));
+            EXPECT_TRUE(Reported(log, "neither written nor read"));
             EXPECT_EQ(ReadBytes(FilePath()), stored) << "the stored record is left alone";
         }
     }
@@ -365,12 +358,12 @@ TEST_F(SaverFormatTest, ThePlayerRecordIsEncryptedInItsFile) {
 
 TEST(SaverWithoutDataDirTest, RecordsAreDroppedWithAnErrorLine) {
     engine::Engine engine; // settings in memory, no data directory
-    LogLines log;
+    testsupport::LogCapture log;
     JsonSaver<Score> saver(kFile);
     EXPECT_TRUE(saver.FilePath().empty());
     saver.Save(kAries);
     AppPause();
-    EXPECT_TRUE(log.Has("no persistent data directory"));
+    EXPECT_TRUE(Reported(log, "no persistent data directory"));
     Score loaded = kAries;
     EXPECT_FALSE(saver.Load(loaded));
     EXPECT_EQ(loaded, Score{});

@@ -1,8 +1,8 @@
 #include "framework/core/TransUtil.h"
 
 #include "engine/core/Engine.h"
-#include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -62,15 +62,13 @@ TEST_F(TransUtilTest, CreatedAndCopiedObjectsSurviveSceneLoads) {
 }
 
 TEST_F(TransUtilTest, AMissingTemplateIsLoggedAndGivesNothing) {
-    std::vector<std::string> errors;
-    const int listener = engine::Log::AddListener([&](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Error) {
-            errors.emplace_back(line);
-        }
-    });
+    testsupport::LogCapture log;
     EXPECT_EQ(TransUtil::InstatiateDontSave(nullptr, nullptr), nullptr);
-    engine::Log::RemoveListener(listener);
-    EXPECT_EQ(errors.size(), 1u);
+    const std::vector<std::string> errors = log.Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("[Corvane] -->TransUtil.InstatiateDontSave: the template is missing "),
+              std::string::npos)
+        << errors[0];
 }
 
 TEST_F(TransUtilTest, SetParentPlacesTheChildFirstOrLastAndResetsIt) {

@@ -1,9 +1,9 @@
 #include "framework/core/UTimer.h"
 
 #include "engine/core/Engine.h"
-#include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
 #include "framework/core/ManagerRegister.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -193,25 +193,22 @@ TEST(UTimerTest, PauseResumeAndStopAll) {
 
 TEST(UTimerTest, AThrowingCallbackIsLoggedAndTheOthersStillRun) {
     engine::Engine engine;
-    std::vector<std::string> errors;
-    const int listener = engine::Log::AddListener([&](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Error) {
-            errors.emplace_back(line);
-        }
-    });
+    testsupport::LogCapture log;
     Frames before;
     Frames after;
     UTimer::Action(NoteFrame(engine, before), 0, 1, 1);
     UTimer::Action([] { throw std::runtime_error("timer boom"); }, 0, 2, 1);
     UTimer::Action(NoteFrame(engine, after), 0, 1, 1);
     engine.RunFrames(2);
-    engine::Log::RemoveListener(listener);
 
     EXPECT_EQ(before, Frames{1});
     EXPECT_EQ(after, Frames{1});
+    const std::vector<std::string> errors = log.Errors();
     ASSERT_EQ(errors.size(), 2u) << "one line per throw";
-    EXPECT_NE(errors[0].find("timer boom"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("[Corvane] -->"), std::string::npos) << errors[0];
+    for (const std::string& line : errors) {
+        // The framework's line of the exception's message, then its call stack.
+        EXPECT_NE(line.find("[Corvane] --> timer boom "), std::string::npos) << line;
+    }
 }
 
 TEST(UTimerTest, AHandleRecycledDuringAPassIsNotCalledForItsOldTimer) {
@@ -297,8 +294,14 @@ TEST(UTimerTest, TheServiceLivesOnAPersistentObjectOfTheCurrentEngine) {
 TEST(UTimerTest, WithoutAnEngineNoTimerStarts) {
     ASSERT_EQ(engine::Engine::TryCurrent(), nullptr);
 #ifdef NDEBUG
+    testsupport::LogCapture log;
     EXPECT_EQ(UTimer::Action([] {}, 0, 1, 1), nullptr);
     EXPECT_EQ(UTimer::current(), nullptr);
+    const std::vector<std::string> errors = log.Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("[Corvane] -->UTimer: no engine is running; the timer is not started "),
+              std::string::npos)
+        << errors[0];
 #else
     EXPECT_DEATH(UTimer::Action([] {}, 0, 1, 1), "");
 #endif

@@ -1,14 +1,15 @@
 #include "framework/share/NetMgr.h"
 
 #include "engine/core/Engine.h"
-#include "tests/framework/share/LoopbackServer.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -72,8 +73,7 @@ protected:
         server.Post("/echo", echo);
         server.Get("/slow", [this, note](const httplib::Request& req, httplib::Response& res) {
             note(req);
-            std::unique_lock lock(mMutex);
-            mReleased.wait_for(lock, std::chrono::seconds(3), [this] { return mRelease; });
+            mServer.HoldUntilReleased(std::chrono::seconds(3));
             res.set_content("too late", "text/plain");
         });
         ASSERT_TRUE(mServer.Start());
@@ -82,11 +82,6 @@ protected:
 
     void TearDown() override {
         mEngine.reset();
-        {
-            std::lock_guard lock(mMutex);
-            mRelease = true;
-        }
-        mReleased.notify_all();
         mServer.Stop();
     }
 
@@ -101,17 +96,22 @@ protected:
         return found;
     }
 
+    // Runs frames of 1/60 s, letting loopback answers arrive between them, until `done` holds.
+    bool RunFramesUntil(const std::function<bool()>& done) {
+        return testsupport::WaitUntil([&] {
+            mEngine->RunFrame(1.0f / 60.0f);
+            return done();
+        });
+    }
     // Runs frames until the answers have arrived, then 60 more to show that nothing else comes.
     void RunUntilAnswered(const std::vector<std::string>& texts, size_t count) {
-        ASSERT_TRUE(sharetest::RunFramesUntil(*mEngine, [&] { return texts.size() >= count; }));
+        ASSERT_TRUE(RunFramesUntil([&] { return texts.size() >= count; }));
         mEngine->RunFrames(60);
     }
 
-    sharetest::LoopbackServer mServer;
+    testsupport::LoopbackServer mServer;
     std::unique_ptr<engine::Engine> mEngine;
     std::mutex mMutex;
-    std::condition_variable mReleased;
-    bool mRelease = false;
     std::vector<Seen> mSeen;
 };
 
@@ -198,7 +198,7 @@ TEST_F(NetMgrTest, FailingCallbackIsLoggedAndTheQueueGoesOn) {
                     [](const std::string&) { throw std::runtime_error("callback broke"); });
     NetMgr::GetData(mServer.Url("/echo"), [&](const Bytes& b) { bytes = b; });
 
-    ASSERT_TRUE(sharetest::RunFramesUntil(*mEngine, [&] { return bytes.has_value(); }));
+    ASSERT_TRUE(RunFramesUntil([&] { return bytes.has_value(); }));
     const std::string body = "GET:";
     EXPECT_EQ(*bytes, std::vector<std::uint8_t>(body.begin(), body.end()));
     EXPECT_TRUE(log.Contains("callback broke"));

@@ -5,11 +5,13 @@
 #include "framework/sdk/CorvaneAd.h"
 #include "framework/sdk/CorvanePlugin.h"
 #include "framework/sdk/CorvaneSDK.h"
-#include "tests/framework/share/LoopbackServer.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -94,8 +96,15 @@ protected:
         return mSeen;
     }
     size_t SeenCount() { return Seen().size(); }
+    // Runs frames of 1/60 s, letting loopback answers arrive between them, until `done` holds.
+    bool RunFramesUntil(const std::function<bool()>& done) {
+        return testsupport::WaitUntil([&] {
+            mEngine->RunFrame(1.0f / 60.0f);
+            return done();
+        });
+    }
 
-    sharetest::LoopbackServer mServer;
+    testsupport::LoopbackServer mServer;
     std::unique_ptr<engine::Engine> mEngine;
     std::mutex mMutex;
     std::vector<SeenForm> mSeen;
@@ -111,7 +120,7 @@ TEST_F(WdApiTest, LoginSendsTheSortedSignedFormAndNeverLogsTheSecret) {
     testsupport::LogCapture log;
     Answer(200, R"({"status":1,"token":"t"})");
     WdApi::Login();
-    ASSERT_TRUE(sharetest::RunFramesUntil(*mEngine, [&] { return log.Contains("WdApi login answer"); }));
+    ASSERT_TRUE(RunFramesUntil([&] { return log.Contains("WdApi login answer"); }));
 
     const std::vector<SeenForm> seen = Seen();
     ASSERT_EQ(seen.size(), 1u);
@@ -170,7 +179,7 @@ TEST_F(WdApiTest, ConfigurationAnswersAreCheckedBeforeTheyAreStored) {
         testsupport::LogCapture log;
         std::optional<std::string> got;
         WdApi::GetConfig([&got](const std::string& text) { got = text; });
-        ASSERT_TRUE(sharetest::RunFramesUntil(*mEngine, [&] { return got.has_value(); }));
+        ASSERT_TRUE(RunFramesUntil([&] { return got.has_value(); }));
         EXPECT_EQ(*got, c.expected);
         EXPECT_EQ(PersistHelper::GetString(WdApi::kAdKeySetting), c.stored ? c.expected : "");
         EXPECT_EQ(log.Warnings().empty(), c.stored); // every unusable answer says why
@@ -188,7 +197,7 @@ TEST_F(WdApiTest, SecondConfigurationRequestWhilePendingIsIgnored) {
     int secondCalls = 0;
     WdApi::GetConfig([&first](const std::string& text) { first.push_back(text); });
     WdApi::GetConfig([&secondCalls](const std::string&) { ++secondCalls; });
-    ASSERT_TRUE(sharetest::RunFramesUntil(*mEngine, [&] { return !first.empty(); }));
+    ASSERT_TRUE(RunFramesUntil([&] { return !first.empty(); }));
     mEngine->RunFrames(60);
 
     EXPECT_EQ(first, std::vector<std::string>{"x"});
@@ -204,7 +213,7 @@ TEST_F(WdApiTest, ImpressionsOfTheSameTypeWithinThreeSecondsAreReportedOnce) {
     mEngine->RunFrames(60); // one second of game time
     WdApi::SendImpression(1);
     WdApi::SendImpression(2);
-    ASSERT_TRUE(sharetest::RunFramesUntil(*mEngine, [&] { return SeenCount() >= 2; }));
+    ASSERT_TRUE(RunFramesUntil([&] { return SeenCount() >= 2; }));
     mEngine->RunFrames(30);
 
     const std::vector<SeenForm> seen = Seen();
@@ -245,7 +254,7 @@ TEST_F(WdApiStateTest, FactsComeFromTheBridgeTheAttributionSdkAndTheAdManager) {
     Answer(200, R"({"status":1})");
     testsupport::LogCapture log;
     WdApi::Login();
-    ASSERT_TRUE(sharetest::RunFramesUntil(*mEngine, [&] { return log.Contains("WdApi login answer"); }));
+    ASSERT_TRUE(RunFramesUntil([&] { return log.Contains("WdApi login answer"); }));
     ASSERT_EQ(SeenCount(), 1u);
     CorvanePlugin& plugin = CorvanePlugin::current();
     const std::map<std::string, std::string> login = Seen()[0].values;
@@ -271,7 +280,7 @@ TEST_F(WdApiStateTest, FactsComeFromTheBridgeTheAttributionSdkAndTheAdManager) {
         const std::string sent = CorvaneAd::mopubJson;
         const size_t before = SeenCount();
         WdApi::SendImpression(type++);
-        ASSERT_TRUE(sharetest::RunFramesUntil(*mEngine, [&] { return CorvaneAd::mopubJson.empty(); }));
+        ASSERT_TRUE(RunFramesUntil([&] { return CorvaneAd::mopubJson.empty(); }));
         ASSERT_EQ(SeenCount(), before + 1);
         const std::map<std::string, std::string> report = Seen().back().values;
         EXPECT_EQ(report.at("mediation"), c.mediation);
@@ -285,12 +294,12 @@ TEST_F(WdApiStateTest, AFailedImpressionReportKeepsItsDataForTheNext) {
     testsupport::LogCapture log;
     Answer(500, "");
     WdApi::SendImpression(1);
-    ASSERT_TRUE(sharetest::RunFramesUntil(*mEngine, [&] { return log.Contains("type 1 failed"); }));
+    ASSERT_TRUE(RunFramesUntil([&] { return log.Contains("type 1 failed"); }));
     EXPECT_EQ(CorvaneAd::mopubJson, impression);
 
     Answer(200, "{}");
     WdApi::SendImpression(2);
-    ASSERT_TRUE(sharetest::RunFramesUntil(*mEngine, [&] { return CorvaneAd::mopubJson.empty(); }));
+    ASSERT_TRUE(RunFramesUntil([&] { return CorvaneAd::mopubJson.empty(); }));
     const std::vector<SeenForm> seen = Seen();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].values.at("impression_data"), impression);
@@ -299,7 +308,7 @@ TEST_F(WdApiStateTest, AFailedImpressionReportKeepsItsDataForTheNext) {
     CorvaneAd::mopubJson = impression;
     WdApi::SendImpression(3);
     CorvaneAd::mopubJson = R"({"revenue":"0.03"})";
-    ASSERT_TRUE(sharetest::RunFramesUntil(*mEngine, [&] { return SeenCount() == 3; }));
+    ASSERT_TRUE(RunFramesUntil([&] { return SeenCount() == 3; }));
     mEngine->RunFrames(30);
     EXPECT_EQ(CorvaneAd::mopubJson, R"({"revenue":"0.03"})");
 }

@@ -17,6 +17,7 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -151,15 +152,26 @@ TEST_F(ShippedTablesTest, FirstSpinsAreScriptedAndLaterOnesWinOftenEnoughToBeFun
     EXPECT_TRUE(first[0] == first[1] && first[1] == first[2]) << "the very first spin pays";
 
     // A new player's first day with an empty balance: about every third spin pays at least, and not every
-    // spin pays.
-    int wins = 0;
+    // spin pays. The spins draw from the generator seeded 11, so the count of paying spins is exact; it is
+    // recorded here and has to lie in that band. A change of the shipped tables, or of how a spin draws,
+    // changes it: record the new count only after checking it still meets the target.
     constexpr int kSpins = 3000;
+    constexpr int kWinsOfSeed11 = 1248;
+    static_assert(kWinsOfSeed11 > kSpins / 3 && kWinsOfSeed11 < kSpins * 3 / 4, "off the balance target");
+    // The risk management reads its balance bands from the game's configuration: the shipped ones.
+    ConfigData& live = ConfigData::Instance();
+    const std::vector<int> liveBounds = std::exchange(live.dollarCountList, mConfig.dollarCountList);
+    const std::vector<int> liveRisk =
+        std::exchange(live.slotDollarNoRewardList, mConfig.slotDollarNoRewardList);
+    engine::Random::Global().Seed(11);
+    int wins = 0;
     for (int spin = 0; spin < kSpins; ++spin) {
         const std::vector<int> hand = mReward.CheckDollarRiskManagement(mReward.GetNormalHand(spin % 40, 0));
         wins += hand[0] == hand[1] && hand[1] == hand[2] ? 1 : 0;
     }
-    EXPECT_GT(wins, kSpins / 3);
-    EXPECT_LT(wins, kSpins * 3 / 4);
+    live.dollarCountList = liveBounds;
+    live.slotDollarNoRewardList = liveRisk;
+    EXPECT_EQ(wins, kWinsOfSeed11);
 }
 
 } // namespace

@@ -214,23 +214,22 @@ TEST_F(SingleDataTest, DollarRiskManagementUsesTheBandOfTheBalance) {
     const Case cases[] = {{0, 0}, {1000, 0}, {1001, 99}, {5000, 99}, {5001, 0}};
     for (const Case& c : cases) {
         GameData::DollarAmount = c.dollarAmount;
-        int passes = 0;
-        for (int spin = 0; spin < 300; ++spin) {
+        std::set<bool> outcomes;
+        for (int spin = 0; spin < kSeededSpins; ++spin) {
+            engine::Random::Global().Seed(static_cast<uint64_t>(spin));
+            const int r = engine::Random(static_cast<uint64_t>(spin)).Range(0, 100);
             testsupport::LogCapture log;
             const bool passed = mReward.DollarRiskManagement();
             const auto lines = log.Lines();
             ASSERT_EQ(lines.size(), 2u);
-            ASSERT_TRUE(lines[0].text.starts_with("random:"));
-            const int r = std::stoi(lines[0].text.substr(7));
+            ASSERT_EQ(lines[0].text, "random:" + std::to_string(r)) << c.dollarAmount << ", spin " << spin;
             ASSERT_EQ(lines[1].text, "random:" + std::to_string(c.percentage)) << c.dollarAmount;
-            ASSERT_EQ(passed, r > c.percentage);
-            passes += passed ? 1 : 0;
+            ASSERT_EQ(passed, r > c.percentage) << c.dollarAmount << ", spin " << spin;
+            outcomes.insert(passed);
         }
-        if (c.percentage == 99) {
-            EXPECT_EQ(passes, 0) << c.dollarAmount;
-        } else {
-            EXPECT_GT(passes, 280) << c.dollarAmount;
-        }
+        // 99 holds every draw back; 0 lets all through but a draw of 0, which the seeds reach.
+        EXPECT_EQ(outcomes, c.percentage == 99 ? std::set<bool>{false} : (std::set<bool>{false, true}))
+            << c.dollarAmount;
     }
 }
 
@@ -244,14 +243,26 @@ TEST_F(SingleDataTest, NormalModeLosesWhenTheRiskManagementIntervenes) {
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "生成美币风控不中奖,普通模式手牌"), 100);
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "验证不通过,生成不中奖手牌"), 100);
 
+    // With an empty balance the risk management holds back only a draw r of 0; every other spin pays the
+    // group's one row.
     log.Clear();
     GameData::DollarAmount = 0;
     int wins = 0;
-    for (int spin = 0; spin < 100; ++spin) {
-        wins += mReward.GetNormalHand(15, 0) == Hand(3, 4) ? 1 : 0;
+    std::set<bool> outcomes;
+    for (int spin = 0; spin < kSeededSpins; ++spin) {
+        engine::Random::Global().Seed(static_cast<uint64_t>(spin));
+        const bool pays = engine::Random(static_cast<uint64_t>(spin)).Range(0, 100) > 0;
+        const Hand hand = mReward.GetNormalHand(15, 0);
+        if (pays) {
+            ASSERT_EQ(hand, Hand(3, 4)) << "spin " << spin;
+            ++wins;
+        } else {
+            ASSERT_TRUE(IsLosing(hand)) << "spin " << spin;
+        }
+        outcomes.insert(pays);
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "未触发美币风控,生成普通模式手牌"), wins);
-    EXPECT_GT(wins, 90);
+    EXPECT_EQ(outcomes, (std::set<bool>{false, true})) << "the seeds reach r = 0 and beyond";
 }
 
 TEST_F(SingleDataTest, LuckyModeKeepsItsHandWhenTheRiskManagementIntervenes) {
