@@ -25,6 +25,13 @@ inline std::string Chunk(const std::string& id, const std::string& body) {
     return out;
 }
 
+/// A chunk whose size field claims `declared` bytes whatever the body holds (a damaged file).
+inline std::string ChunkClaiming(const std::string& id, uint32_t declared, const std::string& body) {
+    std::string out = id;
+    PutLe(out, declared, 4);
+    return out + body;
+}
+
 inline std::string FormatChunk(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits) {
     std::string body;
     PutLe(body, format, 2);
@@ -42,6 +49,11 @@ inline std::string SampleBytes(const std::vector<int16_t>& samples) {
         PutLe(body, static_cast<uint16_t>(s), 2);
     }
     return body;
+}
+
+/// 8-bit PCM bytes (unsigned, 128 is silence) of `count` samples all of `value`.
+inline std::string Samples8(size_t count, uint8_t value) {
+    return std::string(count, static_cast<char>(value));
 }
 
 /// A WAV file made of the given chunks after the RIFF/WAVE header.
