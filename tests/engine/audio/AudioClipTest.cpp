@@ -45,6 +45,8 @@ TEST(AudioClipTest, DecodesWavesAndConvertsThemToTheMixersFormat) {
     const std::vector<Case> cases = {
         {"8-bit mono at 22050 Hz", Riff(FormatChunk(1, 1, 22050, 8) + Chunk("data", Samples8(11025, 192))),
          0.5, 16384, 16384},
+        {"32-bit float mono at 48000 Hz",
+         Riff(FormatChunk(3, 1, 48000, 32) + Chunk("data", SamplesFloat(4800, -0.25f))), 0.1, -8192, -8192},
         {"16-bit mono at 22050 Hz", PcmWav(1, 22050, std::vector<int16_t>(2205, -8000)), 0.1, -8000, -8000},
         // An odd-sized chunk before the data must be skipped with its pad byte.
         {"16-bit stereo at 44100 Hz after an odd chunk",

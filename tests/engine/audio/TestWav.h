@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -54,6 +55,17 @@ inline std::string SampleBytes(const std::vector<int16_t>& samples) {
 /// 8-bit PCM bytes (unsigned, 128 is silence) of `count` samples all of `value`.
 inline std::string Samples8(size_t count, uint8_t value) {
     return std::string(count, static_cast<char>(value));
+}
+
+/// 32-bit float bytes of `count` samples all of `value`.
+inline std::string SamplesFloat(size_t count, float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    std::string body;
+    for (size_t i = 0; i < count; ++i) {
+        PutLe(body, bits, 4);
+    }
+    return body;
 }
 
 /// A WAV file made of the given chunks after the RIFF/WAVE header.
