@@ -1,8 +1,8 @@
 #include "engine/audio/AudioMixer.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 
 #include <SDL.h>
 
@@ -14,31 +14,9 @@ namespace engine {
 namespace {
 
 constexpr float kSampleScale = 1.0f / 32768.0f;
-
-/// The clip's sample at a fractional frame position for output channel `channel`, linearly interpolated
-/// towards the next frame (the first one again when looping, silence after the end otherwise).
-float SampleAt(const AudioClip& clip, double position, int channel, int outChannels, bool loop) {
-    const std::vector<int16_t>& s = clip.Samples();
-    const size_t frames = clip.FrameCount();
-    const size_t i = static_cast<size_t>(position);
-    const size_t next = i + 1 < frames ? i + 1 : (loop ? 0 : frames);
-    const float t = static_cast<float>(position - static_cast<double>(i));
-    auto frame = [&](size_t f) -> float {
-        if (f >= frames) {
-            return 0.0f;
-        }
-        const int16_t* p = &s[f * static_cast<size_t>(clip.Channels())];
-        if (clip.Channels() == 1) {
-            return p[0] * kSampleScale;
-        }
-        if (outChannels == 1) {
-            return (p[0] + p[1]) * 0.5f * kSampleScale;
-        }
-        return channel < 2 ? p[channel] * kSampleScale : 0.0f;
-    };
-    const float a = frame(i);
-    return a + (frame(next) - a) * t;
-}
+/// Frames per device callback: about 23 ms, short enough to start a sound promptly, long enough not to
+/// starve when the machine is busy.
+constexpr Uint16 kDeviceBlock = 1024;
 
 /// Moves a playing sound on by `frames` clip frames: wraps when looping, else stops at the end.
 void Advance(bool loop, double frames, double length, bool& playing, double& position) {
@@ -73,25 +51,28 @@ bool AudioMixer::OpenDevice() {
         return false;
     }
     SDL_AudioSpec want{};
-    want.freq = kDeviceRate;
+    want.freq = AudioClip::kRate;
     want.format = AUDIO_S16SYS;
-    want.channels = kDeviceChannels;
-    want.samples = 1024;
+    want.channels = AudioClip::kChannels;
+    want.samples = kDeviceBlock;
     want.callback = &AudioMixer::DeviceCallback;
     want.userdata = this;
-    // SDL converts the sample format and channel layout if it must; a different rate we resample ourselves.
-    SDL_AudioSpec got{};
-    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    // No changes allowed: SDL converts for hardware that wants another format, so the callback always
+    // fills exactly the clips' format.
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (device == 0) {
         Log::Warning(std::string("no audio device, playing silently: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    {
+        // Sized here so the callback never allocates.
+        std::lock_guard lock(mMutex);
+        mMix.assign(static_cast<size_t>(kDeviceBlock) * AudioClip::kChannels, 0.0f);
+    }
     mDevice = device;
-    mDeviceRate = got.freq;
-    mDeviceChannels = got.channels;
     Log::Info("audio device open: " + std::string(SDL_GetCurrentAudioDriver()) + ", " +
-              std::to_string(got.freq) + " Hz, " + std::to_string(got.channels) + " channels");
+              std::to_string(AudioClip::kRate) + " Hz stereo");
     SDL_PauseAudioDevice(device, 0);
     return true;
 }
@@ -106,18 +87,17 @@ void AudioMixer::CloseDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-// The device's channel count and rate were fixed before it was unpaused.
 void AudioMixer::DeviceCallback(void* self, unsigned char* stream, int length) {
-    auto* mixer = static_cast<AudioMixer*>(self);
-    const int channels = mixer->mDeviceChannels;
-    mixer->Render(reinterpret_cast<int16_t*>(stream), length / (channels * 2), channels, mixer->mDeviceRate);
+    static_cast<AudioMixer*>(self)->Render(reinterpret_cast<int16_t*>(stream),
+                                           length / static_cast<int>(AudioClip::kChannels * sizeof(int16_t)));
 }
 
-void AudioMixer::Render(int16_t* out, int frames, int channels, int rate) {
-    if (frames <= 0 || channels <= 0 || rate <= 0) {
+void AudioMixer::Render(int16_t* out, int frames) {
+    if (frames <= 0) {
         return;
     }
-    const size_t count = static_cast<size_t>(frames) * static_cast<size_t>(channels);
+    constexpr size_t kChannels = AudioClip::kChannels;
+    const size_t count = static_cast<size_t>(frames) * kChannels;
     {
         std::lock_guard lock(mMutex);
         mMix.assign(count, 0.0f);
@@ -125,17 +105,27 @@ void AudioMixer::Render(int16_t* out, int frames, int channels, int rate) {
             if (!source->mPlaying || !source->mClip) {
                 continue;
             }
-            const AudioClip& clip = *source->mClip;
-            const double step = static_cast<double>(clip.SampleRate()) / rate;
-            const double length = static_cast<double>(clip.FrameCount());
-            const float gain = source->mMute ? 0.0f : source->mVolume;
-            for (int f = 0; f < frames && source->mPlaying; ++f) {
-                for (int c = 0; c < channels; ++c) {
-                    mMix[static_cast<size_t>(f * channels + c)] +=
-                        gain * SampleAt(clip, source->mPosition, c, channels, source->mLoop);
+            const std::vector<int16_t>& samples = source->mClip->Samples();
+            const size_t length = source->mClip->FrameCount();
+            const float gain = (source->mMute ? 0.0f : source->mVolume) * kSampleScale;
+            // Headless time may have left the sound between two frames; the device plays whole ones.
+            size_t at = std::min(static_cast<size_t>(source->mPosition), length);
+            size_t done = 0;
+            while (done < static_cast<size_t>(frames) && source->mPlaying) {
+                const size_t run = std::min(static_cast<size_t>(frames) - done, length - at);
+                const int16_t* from = samples.data() + at * kChannels;
+                float* to = &mMix[done * kChannels];
+                for (size_t i = 0; i < run * kChannels; ++i) {
+                    to[i] += gain * static_cast<float>(from[i]);
                 }
-                Advance(source->mLoop, step, length, source->mPlaying, source->mPosition);
+                done += run;
+                at += run;
+                if (at == length) {
+                    at = 0;
+                    source->mPlaying = source->mLoop;
+                }
             }
+            source->mPosition = static_cast<double>(at);
         }
         float peak = 0.0f;
         for (size_t i = 0; i < count; ++i) {
@@ -161,7 +151,7 @@ void AudioMixer::OnFrameBegin() {
     std::lock_guard lock(mMutex);
     for (AudioSource* source : mSources) {
         if (source->mPlaying && source->mClip) {
-            Advance(source->mLoop, seconds * source->mClip->SampleRate(),
+            Advance(source->mLoop, seconds * AudioClip::kRate,
                     static_cast<double>(source->mClip->FrameCount()), source->mPlaying, source->mPosition);
         }
     }

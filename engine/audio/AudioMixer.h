@@ -16,33 +16,32 @@ class Engine;
 /// Advances and mixes the engine's enabled audio sources. Headless (no device open) it only moves the
 /// playing sources on by each frame's unscaled duration at the start of the frame. OpenDevice() plugs it
 /// into an SDL2 audio device: from then on the device's callback, on SDL's audio thread, mixes the
-/// playing sources (volume, mute, loop, a clamped sum, resampled to the device's rate) and moves them on.
-/// Sources register themselves while enabled; everything they share with the callback is guarded by the
-/// mixer's lock.
+/// playing sources (volume, mute, loop, a clamped sum) and moves them on, so the sound keeps its pace
+/// however long a frame takes and the main thread does no mixing. Clips are already in the device's
+/// format (AudioClip::kRate, stereo); SDL converts for hardware that wants another. Sources register
+/// themselves while enabled; everything they share with the callback is guarded by the mixer's lock,
+/// which the callback holds only while it sums one block.
 class AudioMixer : public EngineService, public EngineModule {
 public:
-    /// Device output: 16-bit stereo at this rate unless the device insists on another rate.
-    static constexpr int kDeviceRate = 44100;
-    static constexpr int kDeviceChannels = 2;
-
     explicit AudioMixer(Engine& engine);
     ~AudioMixer() override;
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
-    /// Opens the default SDL audio output and starts mixing into it. False, with a log line, when there is
-    /// no usable audio device; the mixer then stays headless. The SDL driver follows SDL_AUDIODRIVER.
+    /// Opens the default SDL audio output and starts mixing into it (true when it already is open). False,
+    /// with one log line, when there is no usable audio device; the mixer then stays headless and the game
+    /// plays on silently. The SDL driver follows SDL_AUDIODRIVER. Main thread only.
     bool OpenDevice();
-    /// Stops the device; the sources go on headless from where they are.
+    /// Stops the device (waiting for a running callback); the sources go on headless from where they
+    /// are. Nothing when no device is open. Call it before SDL_Quit.
     void CloseDevice();
+    /// Whether a device is open.
     bool DeviceOpen() const { return mDevice != 0; }
-    /// The open device's frames per second (0 when closed).
-    int DeviceRate() const { return mDevice != 0 ? mDeviceRate : 0; }
 
-    /// Mixes the next `frames` frames of every playing source into `out` (interleaved 16-bit, `channels`
-    /// per frame at `rate` frames per second) and moves the sources on by that much. The device callback
-    /// runs this; it also serves offline rendering.
-    void Render(int16_t* out, int frames, int channels, int rate);
+    /// Mixes the next `frames` frames of every playing source into `out` (interleaved 16-bit stereo at
+    /// AudioClip::kRate, `frames` * AudioClip::kChannels samples) and moves the sources on by that much.
+    /// The device callback runs this; it also serves offline rendering.
+    void Render(int16_t* out, int frames);
     /// Frames rendered since the mixer was made.
     uint64_t RenderedFrames() const { return mRenderedFrames.load(); }
     /// Largest absolute sample of the last rendered block, 0 to 1.
@@ -66,9 +65,7 @@ private:
     mutable std::mutex mMutex;
     std::vector<AudioSource*> mSources;
     std::vector<float> mMix;
-    uint32_t mDevice = 0; // SDL_AudioDeviceID
-    int mDeviceRate = 0;
-    int mDeviceChannels = 0;
+    uint32_t mDevice = 0; // SDL_AudioDeviceID; main thread only
     std::atomic<uint64_t> mRenderedFrames{0};
     std::atomic<float> mLastPeak{0.0f};
 };

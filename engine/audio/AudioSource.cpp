@@ -2,8 +2,8 @@
 
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
 
 namespace engine {
@@ -64,7 +64,7 @@ bool AudioSource::IsPlaying() const {
 
 double AudioSource::PlaybackTime() const {
     auto lock = LockMixer();
-    return mPlaying && mClip ? mPosition / mClip->SampleRate() : 0.0;
+    return mPlaying && mClip ? mPosition / AudioClip::kRate : 0.0;
 }
 
 void AudioSource::SetLoop(bool loop) {

@@ -71,7 +71,7 @@ private:
     // Shared with the mixer's audio thread: written under the mixer's lock once registered.
     AudioMixer* mMixer = nullptr;
     bool mPlaying = false;
-    double mPosition = 0.0; // frames into the clip, fractional while resampling
+    double mPosition = 0.0; // frames into the clip, fractional from headless time
 };
 
 } // namespace engine

@@ -1,34 +1,21 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/core/Engine.h"
-#include "engine/base/Log.h"
 #include "tests/engine/audio/TestWav.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace engine;
 using namespace testsupport;
 
 namespace {
-
-/// Counts error lines while alive.
-class ErrorCounter {
-public:
-    ErrorCounter() {
-        mId = Log::AddListener(
-            [this](LogLevel level, std::string_view) { mCount += level == LogLevel::Error ? 1 : 0; });
-    }
-    ~ErrorCounter() { Log::RemoveListener(mId); }
-    int Count() const { return mCount; }
-
-private:
-    int mId = 0;
-    int mCount = 0;
-};
 
 std::vector<int16_t> Ramp(size_t count) {
     std::vector<int16_t> s(count);
@@ -38,53 +25,102 @@ std::vector<int16_t> Ramp(size_t count) {
     return s;
 }
 
+/// The sample in the middle of a clip's left and right channel: past the resampler's edges.
+std::pair<int, int> MiddleFrame(const AudioClip& clip) {
+    const size_t at = clip.FrameCount() / 2 * AudioClip::kChannels;
+    return {clip.Samples()[at], clip.Samples()[at + 1]};
+}
+
 } // namespace
 
-TEST(AudioClipTest, ReadsPcmWavesAndRejectsWhatItCannotPlay) {
+TEST(AudioClipTest, DecodesWavesAndConvertsThemToTheMixersFormat) {
     struct Case {
         const char* label;
         std::string bytes;
-        bool loads;
-        int channels = 0;
-        int rate = 0;
-        size_t frames = 0;
+        double length;
+        int left; // the middle frame after conversion
+        int right;
     };
-    const std::string monoData = Chunk("data", SampleBytes(Ramp(11025)));
+    // 8-bit PCM is unsigned around 128: 192 is half scale up.
     const std::vector<Case> cases = {
-        {"mono", PcmWav(1, 22050, Ramp(11025)), true, 1, 22050, 11025},
+        {"8-bit mono at 22050 Hz", Riff(FormatChunk(1, 1, 22050, 8) + Chunk("data", Samples8(11025, 192))),
+         0.5, 16384, 16384},
+        {"32-bit float mono at 48000 Hz",
+         Riff(FormatChunk(3, 1, 48000, 32) + Chunk("data", SamplesFloat(4800, -0.25f))), 0.1, -8192, -8192},
+        {"16-bit mono at 22050 Hz", PcmWav(1, 22050, std::vector<int16_t>(2205, -8000)), 0.1, -8000, -8000},
         // An odd-sized chunk before the data must be skipped with its pad byte.
-        {"stereo after an odd chunk",
+        {"16-bit stereo at 44100 Hz after an odd chunk",
          Riff(FormatChunk(1, 2, 44100, 16) + Chunk("LIST", "abc") + Chunk("data", SampleBytes(Ramp(8820)))),
-         true, 2, 44100, 4410},
-        {"cut-off last frame", Riff(FormatChunk(1, 2, 8000, 16) + Chunk("data", SampleBytes(Ramp(7)))), true,
-         2, 8000, 3},
-        {"too short", "RIFF", false},
-        {"not a wave", "RIFX" + PcmWav(1, 22050, Ramp(4)).substr(4), false},
-        {"8-bit", Riff(FormatChunk(1, 1, 22050, 8) + Chunk("data", "abcd")), false},
-        {"float samples", Riff(FormatChunk(3, 1, 22050, 16) + monoData), false},
-        {"three channels", Riff(FormatChunk(1, 3, 22050, 16) + Chunk("data", SampleBytes(Ramp(9)))), false},
-        {"zero rate", Riff(FormatChunk(1, 1, 0, 16) + monoData), false},
-        {"no data", Riff(FormatChunk(1, 1, 22050, 16)), false},
-        {"no format", Riff(monoData), false},
-        {"data runs past the end", PcmWav(1, 22050, Ramp(100)).substr(0, 100), false},
+         0.1, 1000, -1000},
+        {"16-bit stereo at 8000 Hz", PcmWav(2, 8000, Ramp(1600)), 0.1, 1000, -1000},
+        {"16-bit stereo at 192000 Hz", PcmWav(2, 192000, Ramp(2 * 96000)), 0.5, 1000, -1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        ErrorCounter errors;
+        LogCapture log;
         std::shared_ptr<const AudioClip> clip = AudioClip::FromWav("test", c.bytes);
-        if (!c.loads) {
-            EXPECT_EQ(clip, nullptr);
-            EXPECT_GE(errors.Count(), 1);
-            continue;
-        }
         ASSERT_NE(clip, nullptr);
-        EXPECT_EQ(errors.Count(), 0);
-        EXPECT_EQ(clip->Channels(), c.channels);
-        EXPECT_EQ(clip->SampleRate(), c.rate);
-        EXPECT_EQ(clip->FrameCount(), c.frames);
-        EXPECT_DOUBLE_EQ(clip->Length(), static_cast<double>(c.frames) / c.rate);
-        EXPECT_EQ(clip->Samples()[0], 1000);
-        EXPECT_EQ(clip->Samples()[1], -1000);
+        EXPECT_TRUE(log.Errors().empty());
+        EXPECT_EQ(clip->Name(), "test");
+        EXPECT_NEAR(clip->Length(), c.length, 1e-4);
+        EXPECT_EQ(clip->Samples().size(), clip->FrameCount() * AudioClip::kChannels);
+        const auto [left, right] = MiddleFrame(*clip);
+        EXPECT_NEAR(left, c.left, 40);
+        EXPECT_NEAR(right, c.right, 40);
+    }
+}
+
+TEST(AudioClipTest, RefusesDamagedAndUnsupportedFilesWithALogLine) {
+    const std::string format = FormatChunk(1, 1, 22050, 16);
+    const std::string data = Chunk("data", SampleBytes(Ramp(100)));
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"empty", ""},
+        {"too short", "RIFF"},
+        {"wrong header", "RIFX" + PcmWav(1, 22050, Ramp(4)).substr(4)},
+        {"not a wave", PcmWav(1, 22050, Ramp(4)).replace(8, 4, "AVI ")},
+        {"truncated data", PcmWav(1, 22050, Ramp(100)).substr(0, 100)},
+        {"truncated format", PcmWav(1, 22050, Ramp(100)).substr(0, 24)},
+        {"cut-off last frame", Riff(FormatChunk(1, 2, 8000, 16) + Chunk("data", SampleBytes(Ramp(7))))},
+        {"zero-length data", Riff(format + Chunk("data", ""))},
+        {"no data", Riff(format)},
+        {"no format", Riff(data)},
+        {"data claims 4 GiB", Riff(format + ChunkClaiming("data", 0xFFFFFFF0u, SampleBytes(Ramp(100))))},
+        {"format claims 4 GiB", Riff(ChunkClaiming("fmt ", 0xFFFFFFF0u, format.substr(8)) + data)},
+        {"zero rate", Riff(FormatChunk(1, 1, 0, 16) + data)},
+        {"absurd rate", Riff(FormatChunk(1, 1, 0xFFFFFFFFu, 16) + data)},
+        {"zero channels", Riff(FormatChunk(1, 0, 22050, 16) + data)},
+        {"absurd channels", Riff(FormatChunk(1, 65535, 22050, 16) + data)},
+        {"12-bit samples", Riff(FormatChunk(1, 1, 22050, 12) + data)},
+        {"unknown encoding", Riff(FormatChunk(0x55, 1, 22050, 16) + data)},
+        {"longer than five minutes", Riff(FormatChunk(1, 1, 1000, 8) + Chunk("data", Samples8(301000, 128)))},
+    };
+    for (const auto& [label, bytes] : cases) {
+        SCOPED_TRACE(label);
+        LogCapture log;
+        EXPECT_EQ(AudioClip::FromWav("drop", bytes), nullptr);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_TRUE(log.Contains("\"drop\"")) << log.Errors()[0];
+    }
+}
+
+TEST(AudioClipTest, SamplesInTheMixersFormatPassUnchangedAndBadLayoutsAreRefused) {
+    const std::vector<int16_t> ramp = Ramp(2 * 441);
+    std::shared_ptr<const AudioClip> clip = AudioClip::FromSamples("ramp", AudioClip::kRate, 2, ramp);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Samples(), ramp);
+    EXPECT_DOUBLE_EQ(clip->Length(), 0.01);
+
+    const std::vector<std::tuple<const char*, int, int, std::vector<int16_t>>> refused = {
+        {"zero rate", 0, 1, ramp},
+        {"no channels", 22050, 0, ramp},
+        {"partial frame", 22050, 2, Ramp(3)},
+        {"no samples", 22050, 1, {}},
+    };
+    for (const auto& [label, rate, channels, samples] : refused) {
+        SCOPED_TRACE(label);
+        LogCapture log;
+        EXPECT_EQ(AudioClip::FromSamples("bad", rate, channels, samples), nullptr);
+        EXPECT_EQ(log.Errors().size(), 1u);
     }
 }
 
@@ -98,16 +134,17 @@ TEST(AudioClipsTest, LoadsByResourcePathOnceAndRemembersFailures) {
     std::shared_ptr<const AudioClip> beep = clips.Load("AudioAssets/beep");
     ASSERT_NE(beep, nullptr);
     EXPECT_EQ(beep->Name(), "beep");
-    EXPECT_DOUBLE_EQ(beep->Length(), 0.1);
+    EXPECT_NEAR(beep->Length(), 0.1, 1e-4);
     EXPECT_EQ(clips.Load("AudioAssets/beep"), beep);
 
-    ErrorCounter errors;
+    LogCapture log;
     EXPECT_EQ(clips.Load("AudioAssets/missing"), nullptr);
     EXPECT_EQ(clips.Load("AudioAssets/broken"), nullptr);
     EXPECT_EQ(clips.Load("../outside"), nullptr);
-    const int logged = errors.Count();
-    EXPECT_GE(logged, 3);
+    const size_t logged = log.Errors().size();
+    EXPECT_GE(logged, 3u);
+    EXPECT_TRUE(log.Contains("AudioAssets/broken"));
     // A failure is remembered, not retried and logged again on every play.
     EXPECT_EQ(clips.Load("AudioAssets/missing"), nullptr);
-    EXPECT_EQ(errors.Count(), logged);
+    EXPECT_EQ(log.Errors().size(), logged);
 }

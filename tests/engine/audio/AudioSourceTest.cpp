@@ -2,6 +2,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,12 @@ using namespace engine;
 
 namespace {
 
-constexpr int kRate = 22050;
+constexpr int kRate = AudioClip::kRate;
 
-/// A mono clip of `seconds` whose every sample is `value`.
+/// A clip of `seconds` whose every sample is `value`, in the mixer's format so that it is kept as it is.
 std::shared_ptr<const AudioClip> Constant(double seconds, int16_t value) {
-    return AudioClip::FromSamples("constant", kRate, 1,
-                                  std::vector<int16_t>(static_cast<size_t>(seconds * kRate), value));
+    return AudioClip::FromSamples("constant", kRate, AudioClip::kChannels,
+                                  std::vector<int16_t>(static_cast<size_t>(seconds * kRate) * 2, value));
 }
 
 class AudioSourceTest : public ::testing::Test {
@@ -43,6 +44,8 @@ TEST_F(AudioSourceTest, HeadlessSoundLastsItsClipLengthInRealTime) {
     AudioSource& muted = AddSource(Constant(0.5, 100));
     muted.SetMute(true);
     engine.RunFrame(1.0f / 60.0f);
+    EXPECT_FALSE(engine.Service<AudioMixer>().DeviceOpen());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "headless needs no sound card";
 
     once.Play();
     looped.Play();
@@ -105,68 +108,98 @@ TEST_F(AudioSourceTest, RenderSumsVolumesHonoursMuteAndClamps) {
     a.Play();
     b.Play();
     std::vector<int16_t> out(2 * 64);
-    mixer.Render(out.data(), 64, 2, kRate);
-    EXPECT_NEAR(out[10], 24575, 1); // 0.5 + 0.25, both channels of the mono clips
+    mixer.Render(out.data(), 64);
+    EXPECT_NEAR(out[10], 24575, 1); // 0.5 + 0.25
     EXPECT_NEAR(out[11], 24575, 1);
     EXPECT_NEAR(mixer.LastPeak(), 0.75f, 1e-3f);
 
     b.SetMute(true);
-    mixer.Render(out.data(), 64, 2, kRate);
+    mixer.Render(out.data(), 64);
     EXPECT_NEAR(out[10], 16384, 1);
 
     AudioSource& c = AddSource(Constant(1.0, 32767));
     c.Play();
-    mixer.Render(out.data(), 64, 2, kRate);
+    mixer.Render(out.data(), 64);
     EXPECT_EQ(out[10], 32767) << "the sum is clamped, not wrapped";
 
-    // At twice the clip's rate the clip advances half a frame per output frame.
+    // Each rendered frame moves the sounds on by one clip frame.
     const double before = a.PlaybackTime();
-    mixer.Render(out.data(), 64, 2, 2 * kRate);
-    EXPECT_NEAR(a.PlaybackTime() - before, 32.0 / kRate, 1e-9);
+    mixer.Render(out.data(), 64);
+    EXPECT_NEAR(a.PlaybackTime() - before, 64.0 / kRate, 1e-9);
 }
 
 TEST_F(AudioSourceTest, RenderEndsOneShotsAndWrapsLoops) {
     AudioMixer& mixer = engine.Service<AudioMixer>();
-    auto shortClip = AudioClip::FromSamples("short", kRate, 1, std::vector<int16_t>(10, 8000));
+    auto shortClip = AudioClip::FromSamples("short", kRate, 2, std::vector<int16_t>(2 * 10, 8000));
     AudioSource& once = AddSource(shortClip);
     once.Play();
-    std::vector<int16_t> out(30);
-    mixer.Render(out.data(), 30, 1, kRate);
-    EXPECT_EQ(out[5], 8000);
-    EXPECT_EQ(out[20], 0);
+    std::vector<int16_t> out(2 * 30);
+    mixer.Render(out.data(), 30);
+    EXPECT_EQ(out[2 * 9 + 1], 8000);
+    EXPECT_EQ(out[2 * 10], 0);
+    EXPECT_FALSE(once.IsPlaying());
+
+    // A sound that ends exactly with the block has ended too.
+    once.Play();
+    mixer.Render(out.data(), 10);
     EXPECT_FALSE(once.IsPlaying());
 
     once.SetLoop(true);
     once.Play();
-    mixer.Render(out.data(), 30, 1, kRate);
-    EXPECT_EQ(out[25], 8000);
+    mixer.Render(out.data(), 30);
+    EXPECT_EQ(out[2 * 25], 8000);
     EXPECT_TRUE(once.IsPlaying());
+    EXPECT_EQ(once.PlaybackTime(), 0.0) << "three whole turns of the loop";
 }
 
 TEST_F(AudioSourceTest, DummyDeviceMixesThePlayingSources) {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     AudioMixer& mixer = engine.Service<AudioMixer>();
     ASSERT_TRUE(mixer.OpenDevice());
-    ASSERT_GT(mixer.DeviceRate(), 0);
-    AudioSource& source = AddSource(Constant(0.5, 12000));
-    source.SetLoop(true);
-    source.Play();
+    AudioSource& a = AddSource(Constant(0.5, 12000));
+    AudioSource& b = AddSource(Constant(0.25, 6000));
+    a.SetLoop(true);
+    b.SetLoop(true);
+    a.Play();
+    b.Play();
 
     // The dummy driver pulls blocks on SDL's audio thread at the device's pace.
     ASSERT_TRUE(
-        testsupport::WaitUntil([&] { return mixer.RenderedFrames() > 4096 && mixer.LastPeak() > 0.3f; }));
-    EXPECT_NEAR(mixer.LastPeak(), 12000.0f / 32768.0f, 1e-3f);
-    EXPECT_TRUE(source.IsPlaying());
+        testsupport::WaitUntil([&] { return mixer.RenderedFrames() > 4096 && mixer.LastPeak() > 0.5f; }));
+    EXPECT_NEAR(mixer.LastPeak(), 18000.0f / 32768.0f, 1e-3f);
+    EXPECT_TRUE(a.IsPlaying());
 
-    source.SetMute(true);
-    const uint64_t mark = mixer.RenderedFrames();
+    a.SetMute(true);
+    uint64_t mark = mixer.RenderedFrames();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return mixer.RenderedFrames() > mark + 4096; }));
+    EXPECT_NEAR(mixer.LastPeak(), 6000.0f / 32768.0f, 1e-3f);
+
+    b.Stop();
+    mark = mixer.RenderedFrames();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return mixer.RenderedFrames() > mark + 4096; }));
     EXPECT_EQ(mixer.LastPeak(), 0.0f);
 
     // Closed, the mixer carries on headless from where the device left the sound.
     mixer.CloseDevice();
-    const double at = source.PlaybackTime();
+    const double at = a.PlaybackTime();
     EXPECT_FALSE(mixer.DeviceOpen());
     engine.RunFrame(0.1f);
-    EXPECT_NEAR(source.PlaybackTime(), std::fmod(at + 0.1, 0.5), 1e-3);
+    EXPECT_NEAR(a.PlaybackTime(), std::fmod(at + 0.1, 0.5), 1e-3);
+}
+
+TEST_F(AudioSourceTest, WithoutAUsableDriverTheGamePlaysOnSilently) {
+    SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    AudioMixer& mixer = engine.Service<AudioMixer>();
+    AudioSource& source = AddSource(Constant(0.5, 100));
+    {
+        testsupport::LogCapture log;
+        EXPECT_FALSE(mixer.OpenDevice());
+        EXPECT_EQ(log.Lines().size(), 1u);
+    }
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_FALSE(mixer.DeviceOpen());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    source.Play();
+    engine.RunFrame(0.25f);
+    EXPECT_NEAR(source.PlaybackTime(), 0.25, 1e-3);
 }

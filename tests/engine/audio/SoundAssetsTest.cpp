@@ -8,8 +8,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -58,8 +61,18 @@ TEST(SoundAssetsTest, ShippedClipsAreExactlyWhatTheGeneratorWrites) {
             engine.Service<AudioClips>().Load(std::string("AudioAssets/") + name);
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->Name(), name);
-        EXPECT_EQ(clip->SampleRate(), 22050);
-        EXPECT_GT(clip->Length(), 0.02);
+        // The generator writes a 44-byte header and 16-bit mono samples at 22050 Hz.
+        const double length = static_cast<double>(kept->size() - 44) / 2.0 / 22050.0;
+        EXPECT_GT(length, 0.02);
+        EXPECT_NEAR(clip->Length(), length, 1e-4);
+        // Converted to stereo: the one channel on both sides, and not silence.
+        const std::vector<int16_t>& samples = clip->Samples();
+        int peak = 0;
+        for (size_t i = 0; i + 1 < samples.size(); i += 2) {
+            ASSERT_EQ(samples[i], samples[i + 1]) << "frame " << i / 2;
+            peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+        }
+        EXPECT_GT(peak, 1000);
     }
     // The two music loops run a few seconds before they repeat.
     EXPECT_GE(engine.Service<AudioClips>().Load("AudioAssets/background")->Length(), 3.0);

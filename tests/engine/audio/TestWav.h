@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,6 +26,13 @@ inline std::string Chunk(const std::string& id, const std::string& body) {
     return out;
 }
 
+/// A chunk whose size field claims `declared` bytes whatever the body holds (a damaged file).
+inline std::string ChunkClaiming(const std::string& id, uint32_t declared, const std::string& body) {
+    std::string out = id;
+    PutLe(out, declared, 4);
+    return out + body;
+}
+
 inline std::string FormatChunk(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits) {
     std::string body;
     PutLe(body, format, 2);
@@ -40,6 +48,22 @@ inline std::string SampleBytes(const std::vector<int16_t>& samples) {
     std::string body;
     for (int16_t s : samples) {
         PutLe(body, static_cast<uint16_t>(s), 2);
+    }
+    return body;
+}
+
+/// 8-bit PCM bytes (unsigned, 128 is silence) of `count` samples all of `value`.
+inline std::string Samples8(size_t count, uint8_t value) {
+    return std::string(count, static_cast<char>(value));
+}
+
+/// 32-bit float bytes of `count` samples all of `value`.
+inline std::string SamplesFloat(size_t count, float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    std::string body;
+    for (size_t i = 0; i < count; ++i) {
+        PutLe(body, bits, 4);
     }
     return body;
 }
