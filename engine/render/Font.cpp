@@ -173,7 +173,8 @@ std::optional<Font::GlyphBitmap> Font::Rasterize(char32_t codePoint, int pixelSi
     glyph.coverage.resize(static_cast<size_t>(glyph.width) * glyph.height);
     for (int row = 0; row < glyph.height; ++row) {
         const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
-        std::copy(source, source + glyph.width, glyph.coverage.begin() + static_cast<std::ptrdiff_t>(row) * glyph.width);
+        std::copy(source, source + glyph.width,
+                  glyph.coverage.begin() + static_cast<std::ptrdiff_t>(row) * glyph.width);
     }
     return glyph;
 }

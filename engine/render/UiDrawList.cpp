@@ -39,7 +39,8 @@ void UiDrawList::AddTriangles(std::span<const UiVertex> vertices, std::shared_pt
         mItems.back().clip != clip) {
         mItems.push_back({std::move(picture), false, {}, mVertices.size(), 0, clip});
     }
-    mVertices.insert(mVertices.end(), vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(count));
+    mVertices.insert(mVertices.end(), vertices.begin(),
+                     vertices.begin() + static_cast<std::ptrdiff_t>(count));
     mItems.back().count += count;
 }
 

@@ -134,7 +134,8 @@ std::vector<PlacedEntry> UiRenderer::Gl::PlaceGlyphs(float pixelsPerUnit) {
             const float scale = item.transform.axisY.Length() * pixelsPerUnit;
             for (size_t i = item.first; i < item.first + item.count; ++i) {
                 const UiGlyph& g = glyphs[i];
-                const int pixels = std::clamp(static_cast<int>(std::lround(g.size * scale)), 0, kMaxGlyphPixels);
+                const int pixels =
+                    std::clamp(static_cast<int>(std::lround(g.size * scale)), 0, kMaxGlyphPixels);
                 std::optional<GlyphAtlas::Entry> entry;
                 if (g.face != nullptr && pixels > 0) {
                     entry = atlas->Find(*g.face, g.codePoint, pixels);
@@ -226,7 +227,8 @@ bool UiRenderer::Create() {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(UiVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(UiVertex, color)));
@@ -311,7 +313,8 @@ void UiRenderer::Draw(const Viewport& viewport) {
             const long y1 = std::lround(call.clip->max.y * sy);
             glEnable(GL_SCISSOR_TEST);
             glScissor(viewport.x + static_cast<GLint>(x0), viewport.y + static_cast<GLint>(y0),
-                      static_cast<GLsizei>(std::max(x1 - x0, 0L)), static_cast<GLsizei>(std::max(y1 - y0, 0L)));
+                      static_cast<GLsizei>(std::max(x1 - x0, 0L)),
+                      static_cast<GLsizei>(std::max(y1 - y0, 0L)));
         } else {
             glDisable(GL_SCISSOR_TEST);
         }

@@ -43,8 +43,8 @@ std::vector<Vector2> FilledTriangles(Image::FillMethod method, float fill) {
     angles.push_back(end);
     std::vector<Vector2> triangles;
     for (size_t i = 0; i + 1 < angles.size(); ++i) {
-        triangles.insert(triangles.end(),
-                         {Vector2(0.5f, 0.5f), RadialBorderPoint(angles[i]), RadialBorderPoint(angles[i + 1])});
+        triangles.insert(triangles.end(), {Vector2(0.5f, 0.5f), RadialBorderPoint(angles[i]),
+                                           RadialBorderPoint(angles[i + 1])});
     }
     return triangles;
 }
@@ -78,7 +78,8 @@ void Image::AddGeometry(UiDrawList& list, const UiTransform& toScreen, float alp
     const Rect rect = GetRectTransform().LocalRect();
     const auto place = [&](Vector2 fraction) {
         return UiVertex{toScreen.Apply(rect.Min() + Vector2::Scale(fraction, rect.Size())),
-                        {fraction.x, 1.0f - fraction.y}, color};
+                        {fraction.x, 1.0f - fraction.y},
+                        color};
     };
     const std::vector<Vector2> fractions =
         mType == Type::Filled ? FilledTriangles(mFillMethod, mFillAmount)

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -193,7 +194,8 @@ void InputField::BuildDraw(UiDrawList& list) const {
     }
     Color color = shown->GetColor();
     color.a *= CanvasGroup::GroupAlpha(shown->Object());
-    const std::optional<Rect> caret = shown->CaretRect(mCaret, kCaretWidth);
+    const std::optional<Rect> caret = shown->CaretRect(
+        mCaret, std::max(kMinCaretWidth, kCaretWidth * static_cast<float>(shown->FontSize())));
     if (!caret || color.a <= 0.0f) {
         return;
     }

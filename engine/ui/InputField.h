@@ -20,12 +20,16 @@ class Text;
 /// UTF-8; the character limit counts characters (code points), 0 meaning none. The text component, when
 /// set, shows the current text; while focused a caret blinks after the text before it (on real time, so
 /// a paused game still shows it).
-class InputField : public ComponentOf<InputField, Selectable>, public IPointerClickHandler, public UiDrawable {
+class InputField : public ComponentOf<InputField, Selectable>,
+                   public IPointerClickHandler,
+                   public UiDrawable {
 public:
     /// Seconds the caret shows, and then hides, in each blink.
     static constexpr double kCaretBlink = 0.5;
-    /// Width of the caret in the text's local units.
-    static constexpr float kCaretWidth = 2.0f;
+    /// Width of the caret as a fraction of the text's font size, so that it stays visible (a framebuffer
+    /// pixel or more) on small windows, and at least kMinCaretWidth local units.
+    static constexpr float kCaretWidth = 0.06f;
+    static constexpr float kMinCaretWidth = 2.0f;
 
     InputField() = default;
     InputField(const InputField& other);
@@ -77,7 +81,7 @@ private:
 
     std::string mText;
     int mCharacterLimit = 0;
-    size_t mCaret = 0; // byte offset, always at a character boundary
+    size_t mCaret = 0;        // byte offset, always at a character boundary
     double mBlinkStart = 0.0; // real time of the last focus or edit: the caret shows at once after either
     ObjectRef<Text> mTextComponent;
     UiEvent<const std::string&> mOnValueChanged;

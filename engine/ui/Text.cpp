@@ -41,24 +41,23 @@ std::optional<Color> TagColor(std::string_view value) {
         return Color::FromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
     }
     static constexpr std::pair<std::string_view, Color> kNames[] = {
-        {"aqua", Color::FromBytes(0, 255, 255)},      {"black", Color::FromBytes(0, 0, 0)},
-        {"blue", Color::FromBytes(0, 0, 255)},        {"brown", Color::FromBytes(165, 42, 42)},
-        {"cyan", Color::FromBytes(0, 255, 255)},      {"darkblue", Color::FromBytes(0, 0, 160)},
-        {"fuchsia", Color::FromBytes(255, 0, 255)},   {"green", Color::FromBytes(0, 128, 0)},
-        {"grey", Color::FromBytes(128, 128, 128)},    {"gray", Color::FromBytes(128, 128, 128)},
+        {"aqua", Color::FromBytes(0, 255, 255)},        {"black", Color::FromBytes(0, 0, 0)},
+        {"blue", Color::FromBytes(0, 0, 255)},          {"brown", Color::FromBytes(165, 42, 42)},
+        {"cyan", Color::FromBytes(0, 255, 255)},        {"darkblue", Color::FromBytes(0, 0, 160)},
+        {"fuchsia", Color::FromBytes(255, 0, 255)},     {"green", Color::FromBytes(0, 128, 0)},
+        {"grey", Color::FromBytes(128, 128, 128)},      {"gray", Color::FromBytes(128, 128, 128)},
         {"lightblue", Color::FromBytes(173, 216, 230)}, {"lime", Color::FromBytes(0, 255, 0)},
-        {"magenta", Color::FromBytes(255, 0, 255)},   {"maroon", Color::FromBytes(128, 0, 0)},
-        {"navy", Color::FromBytes(0, 0, 128)},        {"olive", Color::FromBytes(128, 128, 0)},
-        {"orange", Color::FromBytes(255, 165, 0)},    {"purple", Color::FromBytes(128, 0, 128)},
-        {"red", Color::FromBytes(255, 0, 0)},         {"silver", Color::FromBytes(192, 192, 192)},
-        {"teal", Color::FromBytes(0, 128, 128)},      {"white", Color::FromBytes(255, 255, 255)},
+        {"magenta", Color::FromBytes(255, 0, 255)},     {"maroon", Color::FromBytes(128, 0, 0)},
+        {"navy", Color::FromBytes(0, 0, 128)},          {"olive", Color::FromBytes(128, 128, 0)},
+        {"orange", Color::FromBytes(255, 165, 0)},      {"purple", Color::FromBytes(128, 0, 128)},
+        {"red", Color::FromBytes(255, 0, 0)},           {"silver", Color::FromBytes(192, 192, 192)},
+        {"teal", Color::FromBytes(0, 128, 128)},        {"white", Color::FromBytes(255, 255, 255)},
         {"yellow", Color::FromBytes(255, 255, 0)},
     };
     for (const auto& [name, color] : kNames) {
         if (name.size() == value.size() &&
-            std::equal(name.begin(), name.end(), value.begin(), [](char a, char b) {
-                return a == std::tolower(static_cast<unsigned char>(b));
-            })) {
+            std::equal(name.begin(), name.end(), value.begin(),
+                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
             return color;
         }
     }
@@ -140,7 +139,8 @@ void Text::AddGeometry(UiDrawList& list, const UiTransform& toScreen, float alph
     if (font == nullptr || mColor.a * alpha <= 0.0f) {
         return;
     }
-    const Font::TextLayout layout = font->Layout(mText, static_cast<float>(std::max(mFontSize, 0)), mRichText);
+    const Font::TextLayout layout =
+        font->Layout(mText, static_cast<float>(std::max(mFontSize, 0)), mRichText);
     std::vector<Color> runColors;
     runColors.reserve(layout.runs.size());
     for (const FontRun& run : layout.runs) {
@@ -158,7 +158,11 @@ void Text::AddGeometry(UiDrawList& list, const UiTransform& toScreen, float alph
         const float left = LineLeft(rect, line.width);
         for (size_t i = line.first; i < line.first + line.count; ++i) {
             const Font::PlacedGlyph& g = layout.glyphs[i];
-            glyphs.push_back({g.face, g.codePoint, g.size, {left + g.x, baseline}, runColors[g.run],
+            glyphs.push_back({g.face,
+                              g.codePoint,
+                              g.size,
+                              {left + g.x, baseline},
+                              runColors[g.run],
                               layout.runs[g.run].italic});
         }
         top -= font->LineHeight(line.size);
