@@ -7,6 +7,7 @@
 #include FT_ADVANCES_H
 
 #include <algorithm>
+#include <cstddef>
 
 namespace engine {
 
@@ -100,22 +101,33 @@ const Font& Font::FaceFor(const Font& face, char32_t codePoint) const {
 }
 
 Vector2 Font::Measure(std::string_view text, float size, bool richText) const {
+    return Layout(text, size, richText).size;
+}
+
+Font::TextLayout Font::Layout(std::string_view text, float size, bool richText) const {
+    TextLayout layout;
+    layout.runs = FontMarkup::Parse(text, size, richText);
     float widest = 0.0f;
     float height = 0.0f;
     float line = 0.0f;
     float lineSize = -1.0f; // the largest size on the line so far; none yet
+    size_t lineStart = 0;
     // Kerning runs on across tags that change neither face nor size (a colour tag inside a word).
     const Font* previousFace = nullptr;
     float previousSize = 0.0f;
     char32_t previous = 0;
     const auto endLine = [&] {
+        const float shownSize = lineSize < 0.0f ? size : lineSize;
+        layout.lines.push_back({lineStart, layout.glyphs.size() - lineStart, line, shownSize});
         widest = std::max(widest, line);
-        height += LineHeight(lineSize < 0.0f ? size : lineSize);
+        height += LineHeight(shownSize);
         line = 0.0f;
         lineSize = -1.0f;
+        lineStart = layout.glyphs.size();
         previousFace = nullptr;
     };
-    for (const FontRun& run : FontMarkup::Parse(text, size, richText)) {
+    for (size_t r = 0; r < layout.runs.size(); ++r) {
+        const FontRun& run = layout.runs[r];
         const float runSize = std::max(run.size, 0.0f);
         lineSize = std::max(lineSize, runSize);
         // Italic runs are drawn slanted from the upright face, so they keep its advances.
@@ -125,6 +137,7 @@ Vector2 Font::Measure(std::string_view text, float size, bool richText) const {
             if (previousFace == &face && previousSize == runSize) {
                 line += face.Kerning(previous, codePoint, runSize);
             }
+            layout.glyphs.push_back({&face, codePoint, runSize, line, r});
             line += face.Advance(codePoint, runSize);
             previousFace = &face;
             previousSize = runSize;
@@ -135,7 +148,35 @@ Vector2 Font::Measure(std::string_view text, float size, bool richText) const {
         }
     }
     endLine();
-    return {widest, height};
+    layout.size = {widest, height};
+    return layout;
+}
+
+std::optional<Font::GlyphBitmap> Font::Rasterize(char32_t codePoint, int pixelSize) const {
+    if (pixelSize <= 0 || FT_Set_Pixel_Sizes(mFace, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+        return std::nullopt;
+    }
+    // Light hinting snaps only vertically, so the outline keeps the unhinted advances layout uses.
+    if (FT_Load_Glyph(mFace, GlyphOf(codePoint).index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) {
+        return std::nullopt;
+    }
+    const FT_GlyphSlot slot = mFace->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.width > 0 && bitmap.rows > 0) {
+        return std::nullopt;
+    }
+    GlyphBitmap glyph;
+    glyph.width = static_cast<int>(bitmap.width);
+    glyph.height = static_cast<int>(bitmap.rows);
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
+    glyph.coverage.resize(static_cast<size_t>(glyph.width) * glyph.height);
+    for (int row = 0; row < glyph.height; ++row) {
+        const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+        std::copy(source, source + glyph.width,
+                  glyph.coverage.begin() + static_cast<std::ptrdiff_t>(row) * glyph.width);
+    }
+    return glyph;
 }
 
 } // namespace engine

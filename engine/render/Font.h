@@ -1,8 +1,11 @@
 #pragma once
 
 #include "engine/math/Vector2.h"
+#include "engine/render/FontMarkup.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,6 +24,43 @@ namespace engine {
 /// thread only.
 class Font {
 public:
+    /// One glyph of a laid-out text: the face that draws it and its pen position on its line.
+    struct PlacedGlyph {
+        const Font* face = nullptr;
+        char32_t codePoint = 0;
+        /// Font size in reference pixels.
+        float size = 0.0f;
+        /// Pen position from the start of its line, in reference pixels.
+        float x = 0.0f;
+        /// Index of the styled run it belongs to in TextLayout::runs.
+        size_t run = 0;
+    };
+    /// One line of a laid-out text.
+    struct Line {
+        /// The glyphs of the line: TextLayout::glyphs[first, first + count).
+        size_t first = 0;
+        size_t count = 0;
+        float width = 0.0f;
+        /// The largest font size on the line, which sets its height.
+        float size = 0.0f;
+    };
+    /// A text broken into lines and placed glyph by glyph, with the room it takes (what Measure returns).
+    struct TextLayout {
+        std::vector<FontRun> runs;
+        std::vector<PlacedGlyph> glyphs;
+        std::vector<Line> lines;
+        Vector2 size;
+    };
+    /// A glyph rendered to coverage: rows top to bottom, one byte a pixel; `left` and `top` place its
+    /// top-left corner relative to the pen on the baseline, in pixels (y up).
+    struct GlyphBitmap {
+        int width = 0;
+        int height = 0;
+        int left = 0;
+        int top = 0;
+        std::vector<std::uint8_t> coverage;
+    };
+
     /// The face in `bytes` (the first of a collection); nullptr when FreeType rejects them, with the
     /// reason in `error`. `name` is the resource name it is known by.
     static std::unique_ptr<Font> FromBytes(std::string name, std::string bytes, std::string& error);
@@ -52,6 +92,12 @@ public:
     /// '\n'. With `richText` the tags of FontMarkup take no room and each run is measured at its own size
     /// and weight; neighbouring glyphs of one face and size are kerned, across colour tags too.
     Vector2 Measure(std::string_view text, float size, bool richText) const;
+    /// The text laid out as Measure measures it: the same runs, faces, advances and kerning, so what is
+    /// drawn takes exactly the room that was measured.
+    TextLayout Layout(std::string_view text, float size, bool richText) const;
+    /// The code point's glyph in this face rendered at a size in whole pixels (its missing glyph when it has
+    /// none); empty for glyphs without ink (a space), nullopt when FreeType cannot render it.
+    std::optional<GlyphBitmap> Rasterize(char32_t codePoint, int pixelSize) const;
 
 private:
     struct Glyph {

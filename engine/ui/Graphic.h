@@ -4,7 +4,12 @@
 #include "engine/render/UiDrawable.h"
 #include "engine/ui/UIBehaviour.h"
 
+#include <optional>
+
 namespace engine {
+
+class SceneObject;
+struct UiTransform;
 
 /// Base of the widgets that draw something (images, raw images, texts): a tint colour and whether the
 /// widget catches taps. Only graphics are hit by the event system; controls receive the taps of the
@@ -20,10 +25,25 @@ public:
     void SetRaycastTarget(bool value) { mRaycastTarget = value; }
 
     const Component& DrawnComponent() const override { return *this; }
+    int DrawSortingOrder() const override;
+    void BuildDraw(UiDrawList& list) const final;
     void OnEnable() override;
     void OnDisable() override;
 
+    /// The sorting order of the canvas `object` is drawn in (the nearest one that overrides sorting, else
+    /// the root canvas); nullopt when it is on no canvas or a disabled canvas hides it, as the event
+    /// system sees it.
+    static std::optional<int> CanvasSortingOrder(const SceneObject& object);
+    /// Clips what is added next to the viewports of the scroll views whose content holds `object`;
+    /// returns how many clips it pushed, for the caller to pop.
+    static int PushScrollClips(const SceneObject& object, UiDrawList& list);
+    /// The map from a rectangle's local space (relative to its pivot) to the screen.
+    static UiTransform ScreenTransform(const RectTransform& rect);
+
 protected:
+    /// Appends the widget's shapes; `alpha` is the group alpha that multiplies its colours.
+    virtual void AddGeometry(UiDrawList& list, const UiTransform& toScreen, float alpha) const = 0;
+
     Color mColor = Color::White();
     bool mRaycastTarget = true;
 };

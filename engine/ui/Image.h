@@ -31,6 +31,9 @@ public:
     /// Clamped to [0, 1].
     void SetFillAmount(float amount);
 
+protected:
+    void AddGeometry(UiDrawList& list, const UiTransform& toScreen, float alpha) const override;
+
 private:
     std::string mPicture;
     std::shared_ptr<const RgbaImage> mPictureData;

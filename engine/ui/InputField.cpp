@@ -1,8 +1,16 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -44,10 +52,14 @@ InputField::InputField(const InputField& other)
 
 void InputField::OnEnable() {
     Replace(mText, mCaret, false);
+    GetEngine().Service<RenderWorld>().Join(*this);
 }
 
 void InputField::OnDisable() {
     DeactivateInputField();
+    if (RenderWorld* world = GetEngine().FindService<RenderWorld>()) {
+        world->Leave(*this);
+    }
 }
 
 void InputField::SetText(std::string text) {
@@ -111,6 +123,7 @@ void InputField::InsertText(std::string_view utf8) {
     }
     std::string text = mText;
     text.insert(mCaret, typed);
+    mBlinkStart = GetEngine().GetClock().RealTime();
     Replace(std::move(text), mCaret + typed.size(), true);
 }
 
@@ -124,6 +137,7 @@ void InputField::DeleteBackward() {
     }
     std::string text = mText;
     text.erase(start, mCaret - start);
+    mBlinkStart = GetEngine().GetClock().RealTime();
     Replace(std::move(text), start, true);
 }
 
@@ -137,6 +151,7 @@ void InputField::OnPointerClick(const PointerEventData& /*data*/) {
 
 void InputField::OnFocusGained() {
     MoveTextEnd();
+    mBlinkStart = GetEngine().GetClock().RealTime();
 }
 
 void InputField::OnFocusLost() {
@@ -160,6 +175,37 @@ void InputField::Replace(std::string text, size_t caret, bool notify) {
     }
     if (changed && notify) {
         mOnValueChanged.Invoke(mText);
+    }
+}
+
+int InputField::DrawSortingOrder() const {
+    return Graphic::CanvasSortingOrder(Object()).value_or(0);
+}
+
+void InputField::BuildDraw(UiDrawList& list) const {
+    const Text* shown = TextComponent();
+    if (!IsFocused() || shown == nullptr || !shown->IsActiveAndEnabled() ||
+        !Graphic::CanvasSortingOrder(shown->Object())) {
+        return;
+    }
+    const double since = GetEngine().GetClock().RealTime() - mBlinkStart;
+    if (std::fmod(std::max(since, 0.0), 2.0 * kCaretBlink) >= kCaretBlink) {
+        return;
+    }
+    Color color = shown->GetColor();
+    color.a *= CanvasGroup::GroupAlpha(shown->Object());
+    const std::optional<Rect> caret = shown->CaretRect(
+        mCaret, std::max(kMinCaretWidth, kCaretWidth * static_cast<float>(shown->FontSize())));
+    if (!caret || color.a <= 0.0f) {
+        return;
+    }
+    const UiTransform toScreen = Graphic::ScreenTransform(shown->GetRectTransform());
+    const int clips = Graphic::PushScrollClips(shown->Object(), list);
+    list.AddQuad({toScreen.Apply(caret->Min()), toScreen.Apply({caret->x, caret->YMax()}),
+                  toScreen.Apply(caret->Max()), toScreen.Apply({caret->XMax(), caret->y})},
+                 {0, 0}, {1, 1}, color, nullptr);
+    for (int i = 0; i < clips; ++i) {
+        list.PopClip();
     }
 }
 

@@ -22,6 +22,9 @@ public:
     const Rect& UvRect() const { return mUvRect; }
     void SetUvRect(const Rect& uv) { mUvRect = uv; }
 
+protected:
+    void AddGeometry(UiDrawList& list, const UiTransform& toScreen, float alpha) const override;
+
 private:
     std::string mTexture;
     std::shared_ptr<const RgbaImage> mTextureData;

@@ -2,7 +2,9 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Rect.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,12 +53,23 @@ public:
     /// size run at its size). When the font cannot be loaded this is an estimate instead: half the size
     /// per narrow character, the whole size per wide (CJK, full-width) one.
     float PreferredWidth() const;
+    /// Where a caret before byte `byteOffset` of the first line stands: a box `width` wide in local space
+    /// (relative to the pivot) whose left edge is the measured width of the text before it, as tall as the
+    /// line. nullopt when the font cannot be loaded.
+    std::optional<Rect> CaretRect(size_t byteOffset, float width) const;
 
     /// `text` without the rich-text tags described above.
     static std::string StripRichText(std::string_view text);
 
+protected:
+    void AddGeometry(UiDrawList& list, const UiTransform& toScreen, float alpha) const override;
+
 private:
     float EstimatedWidth() const;
+    /// The top of the laid-out block of `height` in the rectangle, after the vertical alignment.
+    float BlockTop(const Rect& rect, float height) const;
+    /// The left end of a line of `width` in the rectangle, after the horizontal alignment.
+    float LineLeft(const Rect& rect, float width) const;
 
     std::string mText;
     int mFontSize = 14;
