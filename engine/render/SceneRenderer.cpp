@@ -2,25 +2,30 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/mesh/Meshes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/SkeletonAnimation.h"
 #include "engine/render/Textures.h"
 #include "engine/render/detail/GlProgram.h"
 #include "engine/render/detail/GlTexture.h"
 #include "engine/render/detail/SceneMatrix.h"
 #include "engine/render/detail/SceneMesh.h"
+#include "engine/render/detail/SceneRig.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -60,6 +65,7 @@ in vec2 vUv;
 in vec4 vShadow;
 uniform vec4 uColor;
 uniform vec3 uEmission;
+uniform float uLighting;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uToLight;
@@ -88,8 +94,9 @@ float Lit(float facing) {
 void main() {
     vec4 base = uColor * texture(uTexture, vUv);
     float facing = max(dot(normalize(vNormal), uToLight), 0.0);
-    float lit = facing > 0.0 ? Lit(facing) : 0.0;
-    fragColor = vec4(base.rgb * (uAmbient + uLightColor * facing * lit) + uEmission, base.a);
+    float lit = facing > 0.0 && uLighting > 0.0 ? Lit(facing) : 0.0;
+    vec3 light = mix(vec3(1.0), uAmbient + uLightColor * facing * lit, uLighting);
+    fragColor = vec4(base.rgb * light + uEmission, base.a);
 }
 )";
 
@@ -192,6 +199,7 @@ struct SceneRenderer::Gpu {
     GLuint spriteBuffer = 0;
     std::map<std::string, MeshEntry, std::less<>> meshes;
     std::map<std::string, TextureEntry, std::less<>> textures;
+    std::map<std::string, std::optional<SceneRig>, std::less<>> rigs; // nullopt: malformed, not drawn
     std::vector<float> spriteVertices;
 
     ~Gpu() {
@@ -213,6 +221,7 @@ struct SceneRenderer::Frame {
         std::array<float, 9> normalMatrix;
         float depth;                   // distance along the camera's forward axis, for sorting
         std::array<Vector3, 8> bounds; // world corners of the mesh's box
+        bool rig = false;              // a skeleton's bone: unlit, both faces shown
     };
 
     Vector3 cameraPosition;
@@ -333,6 +342,9 @@ void SceneRenderer::Draw(const Viewport& viewport) {
                                        camera.FarClip());
     frame.viewProjection = projection * SceneMatrix::CameraView(frame.cameraPosition, frame.cameraRotation);
     CollectMeshes(frame);
+    CollectSkeletons(frame);
+    std::stable_sort(frame.transparent.begin(), frame.transparent.end(),
+                     [](const Frame::Item& a, const Frame::Item& b) { return a.depth > b.depth; });
 
     // The key light covers the camera's view up to the shadow distance, and reaches back towards the
     // light far enough to take in every mesh that may cast into it.
@@ -411,7 +423,6 @@ void SceneRenderer::Draw(const Viewport& viewport) {
 
 void SceneRenderer::CollectMeshes(Frame& frame) {
     Gpu& gpu = *mGpu;
-    Textures& textures = mEngine.Service<Textures>();
     const Vector3 forward = frame.cameraRotation * Vector3::Forward();
     for (const MeshRenderer* renderer : mEngine.Service<RenderWorld>().MeshRenderers()) {
         const std::shared_ptr<const MeshData>& data = renderer->GetMesh();
@@ -420,65 +431,119 @@ void SceneRenderer::CollectMeshes(Frame& frame) {
                      "renderer on \"" + renderer->Object().Name() + "\" has no mesh; it is not drawn");
             continue;
         }
-        MeshEntry& entry = gpu.meshes[data->name];
-        if (entry.data != data) {
-            entry.data = data;
-            entry.gpu = std::make_unique<SceneMesh>();
-            if (!entry.gpu->Upload(*data)) {
-                entry.gpu.reset();
-                const char* fault = data->Check();
-                WarnOnce("mesh:" + data->name, "mesh \"" + data->name + "\" cannot be drawn (" +
-                                                   (fault ? fault : "upload failed") + "); it is left out");
-            }
-        }
-        if (!entry.gpu) {
+        const SceneMesh* mesh = UploadedMesh(data);
+        if (mesh == nullptr) {
             continue;
         }
-
         const Material* material = renderer->GetMaterial().get();
-        const GlTexture* texture = &gpu.white;
-        if (material != nullptr && !material->texture.empty()) {
-            // The Textures cache logs a picture it cannot read, once; the material's colour still shows.
-            std::shared_ptr<const RgbaImage> image = textures.Load(material->texture);
-            TextureEntry& t = gpu.textures[material->texture];
-            if (t.image != image) {
-                t.image = image;
-                t.gpu.reset();
-                if (image) {
-                    t.gpu = std::make_unique<GlTexture>();
-                    if (!t.gpu->Upload(*image)) {
-                        t.gpu.reset();
-                        WarnOnce("texture:" + material->texture,
-                                 "picture \"" + material->texture +
-                                     "\" cannot be drawn; its material is plain");
-                    }
-                }
-            }
-            if (t.gpu) {
-                texture = t.gpu.get();
-            }
-        }
+        const GlTexture* texture = material != nullptr && !material->texture.empty()
+                                       ? UploadedTexture(material->texture)
+                                       : &gpu.white;
 
         const Transform& transform = renderer->GetTransform();
         const Vector3 position = transform.Position();
         const Quaternion rotation = transform.Rotation();
         const Vector3 scale = transform.LossyScale();
-        Frame::Item item{entry.gpu.get(),
+        Frame::Item item{mesh,
                          texture,
                          material ? material->color : Color::White(),
                          material ? ToVector(material->emission) : Vector3::Zero(),
                          SceneMatrix::Pose(position, rotation, scale),
                          NormalMatrix(rotation, scale),
                          Vector3::Dot(position - frame.cameraPosition, forward),
-                         {}};
+                         {},
+                         false};
         const std::array<Vector3, 8> local = BoxCorners(data->bounds.min, data->bounds.max);
         for (size_t i = 0; i < local.size(); ++i) {
             item.bounds[i] = item.model.TransformAffine(local[i]);
         }
         (material && material->Transparent() ? frame.transparent : frame.opaque).push_back(item);
     }
-    std::stable_sort(frame.transparent.begin(), frame.transparent.end(),
-                     [](const Frame::Item& a, const Frame::Item& b) { return a.depth > b.depth; });
+}
+
+const SceneMesh* SceneRenderer::UploadedMesh(const std::shared_ptr<const MeshData>& data) {
+    MeshEntry& entry = mGpu->meshes[data->name];
+    if (entry.data != data) {
+        entry.data = data;
+        entry.gpu = std::make_unique<SceneMesh>();
+        if (!entry.gpu->Upload(*data)) {
+            entry.gpu.reset();
+            const char* fault = data->Check();
+            WarnOnce("mesh:" + data->name, "mesh \"" + data->name + "\" cannot be drawn (" +
+                                               (fault ? fault : "upload failed") + "); it is left out");
+        }
+    }
+    return entry.gpu.get();
+}
+
+const GlTexture* SceneRenderer::UploadedTexture(const std::string& name) {
+    // The Textures cache logs a picture it cannot read, once; the material's colour still shows.
+    std::shared_ptr<const RgbaImage> image = mEngine.Service<Textures>().Load(name);
+    TextureEntry& entry = mGpu->textures[name];
+    if (entry.image != image) {
+        entry.image = image;
+        entry.gpu.reset();
+        if (image) {
+            entry.gpu = std::make_unique<GlTexture>();
+            if (!entry.gpu->Upload(*image)) {
+                entry.gpu.reset();
+                WarnOnce("texture:" + name, "picture \"" + name + "\" cannot be drawn; it shows plain white");
+            }
+        }
+    }
+    return entry.gpu ? entry.gpu.get() : &mGpu->white;
+}
+
+void SceneRenderer::CollectSkeletons(Frame& frame) {
+    const std::shared_ptr<const MeshData> quad = mEngine.Service<Meshes>().Load("quad");
+    const SceneMesh* mesh = quad ? UploadedMesh(quad) : nullptr;
+    if (mesh == nullptr) {
+        return;
+    }
+    const Vector3 forward = frame.cameraRotation * Vector3::Forward();
+    for (const SkeletonAnimation* skeleton : mEngine.Service<RenderWorld>().SkeletonAnimations()) {
+        const std::string& name = skeleton->SkeletonDataName();
+        if (name.empty()) {
+            continue;
+        }
+        auto found = mGpu->rigs.find(name);
+        if (found == mGpu->rigs.end()) {
+            // The animation player reads the same file for its lengths and logs when it is missing.
+            std::optional<std::string> file = mEngine.GetResources().FullPath(name + ".json");
+            std::optional<std::string> text = file ? Resources::ReadFile(*file) : std::nullopt;
+            found = mGpu->rigs.emplace(name, text ? SceneRig::Parse(name, *text) : SceneRig()).first;
+        }
+        if (!found->second || found->second->Bones().empty()) {
+            continue;
+        }
+        const SceneRig& rig = *found->second;
+        std::vector<std::pair<std::string, float>> tracks;
+        for (int t = 0; t < SkeletonAnimation::kMaxTracks; ++t) {
+            std::string animation = skeleton->CurrentAnimation(t);
+            if (!animation.empty()) {
+                tracks.emplace_back(std::move(animation), skeleton->TrackProgress(t));
+            }
+        }
+        const Transform& transform = skeleton->GetTransform();
+        const Vector3 position = transform.Position();
+        const SceneMatrix object = SceneMatrix::Pose(position, transform.Rotation(), transform.LossyScale());
+        const std::vector<SceneMatrix> pose = rig.Pose(tracks);
+        // Every bone sorts at the object's depth, so that the stable sort keeps parents under children.
+        const float depth = Vector3::Dot(position - frame.cameraPosition, forward);
+        for (size_t i = 0; i < pose.size(); ++i) {
+            const SceneRig::Bone& bone = rig.Bones()[i];
+            const GlTexture* texture = bone.picture.empty() ? &mGpu->white : UploadedTexture(bone.picture);
+            frame.transparent.push_back(Frame::Item{mesh,
+                                                    texture,
+                                                    bone.color,
+                                                    Vector3::Zero(),
+                                                    object * pose[i],
+                                                    NormalMatrix(Quaternion::Identity(), Vector3::One()),
+                                                    depth,
+                                                    {},
+                                                    true});
+        }
+    }
 }
 
 void SceneRenderer::DrawShadowMap(const Frame& frame) {
@@ -522,6 +587,7 @@ void SceneRenderer::DrawMeshes(const Frame& frame) {
     const GLint normalMatrix = gpu.lit.Uniform("uNormalMatrix");
     const GLint color = gpu.lit.Uniform("uColor");
     const GLint emission = gpu.lit.Uniform("uEmission");
+    const GLint lighting = gpu.lit.Uniform("uLighting");
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -535,6 +601,9 @@ void SceneRenderer::DrawMeshes(const Frame& frame) {
         glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, item.normalMatrix.data());
         glUniform4f(color, item.color.r, item.color.g, item.color.b, item.color.a);
         glUniform3f(emission, item.emission.x, item.emission.y, item.emission.z);
+        glUniform1f(lighting, item.rig ? 0.0f : 1.0f);
+        // A rig is a flat cut-out that shows from either side.
+        item.rig ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
         item.texture->Bind(kColorUnit);
         item.mesh->Draw();
     };

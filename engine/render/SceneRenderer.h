@@ -11,10 +11,14 @@
 namespace engine {
 
 class Engine;
+class GlTexture;
+struct MeshData;
+class SceneMesh;
 
-/// The 3D view: draws the render world's mesh renderers and particle systems from its first listed camera,
-/// lit by one key light (a directional light that casts shadows) and an ambient term. Opaque meshes come
-/// first, then see-through ones from back to front, then the particles as sprites facing the camera.
+/// The 3D view: draws the render world's mesh renderers, skeleton animations and particle systems from its
+/// first listed camera, lit by one key light (a directional light that casts shadows) and an ambient term.
+/// Opaque meshes come first, then see-through ones and skeletons' sprite rigs (see SceneRig) from back to
+/// front, then the particles as sprites facing the camera.
 /// Meshes and pictures go to the GPU once each and are kept for the pass's life. Without a camera it draws
 /// nothing; a mesh it cannot draw is logged once and left out.
 class SceneRenderer : public RenderPass {
@@ -47,7 +51,12 @@ private:
 
     /// Writes a warning the first time `key` comes up.
     void WarnOnce(const std::string& key, const std::string& message);
+    /// The mesh on the GPU, uploaded on first use; null (logged once) for a mesh that cannot be drawn.
+    const SceneMesh* UploadedMesh(const std::shared_ptr<const MeshData>& data);
+    /// The picture of this resource name on the GPU; the plain white one when it cannot be drawn.
+    const GlTexture* UploadedTexture(const std::string& name);
     void CollectMeshes(Frame& frame);
+    void CollectSkeletons(Frame& frame);
     void DrawShadowMap(const Frame& frame);
     void DrawMeshes(const Frame& frame);
     void DrawParticles(const Frame& frame);

@@ -7,6 +7,7 @@
 #include "engine/render/MediaTypes.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SkeletonAnimation.h"
 #include "engine/render/detail/SceneMatrix.h"
 #include "tests/engine/audio/TestWav.h"
 #include "tests/support/GlTestContext.h"
@@ -299,4 +300,31 @@ TEST_F(SceneRendererTest, MeshThatCannotBeDrawnIsLeftOutAndMissingPictureIsLogge
     }
     EXPECT_EQ(brokenLines, 1);
     EXPECT_EQ(pictureLines, 1);
+}
+
+// A skeleton's rig is drawn from its pose: the arm sits across at rest and stands upright once the
+// animation that turns it by 90 degrees has played out. The table's camera sees the rig from behind.
+TEST_F(SceneRendererTest, SkeletonRigIsDrawnInItsCurrentPose) {
+    testsupport::WriteFile(assets.Path() / "spine" / "waver.json", R"({
+        "animations": {"wave": 0.5},
+        "bones": [
+            {"name": "body", "size": [1, 2], "color": [1, 0, 0, 1]},
+            {"name": "arm", "parent": "body", "position": [0.9, 0.5], "size": [1, 0.2], "color": [0, 1, 0, 1]}
+        ],
+        "motion": {"wave": {"arm": [0, 90]}}
+    })");
+    const Camera* camera = AddCamera({0, 0, 5}, {0, 180, 0});
+    auto* skeleton = engine->CreateObject("waver")->AddComponent<SkeletonAnimation>();
+    ASSERT_TRUE(skeleton->SetSkeletonData("spine/waver"));
+    ASSERT_TRUE(skeleton->SetAnimation(0, "wave", false));
+    Render();
+    const Vector3 across{1.3f, 0.5f, 0};
+    const Vector3 upright{0.9f, 0.9f, 0};
+    EXPECT_EQ(PixelOf(*camera, {0, -0.5f, 0}).r, 255) << "the body";
+    EXPECT_EQ(PixelOf(*camera, across).g, 255);
+    EXPECT_EQ(PixelOf(*camera, upright).g, 0);
+    engine->RunFor(0.6);
+    Render();
+    EXPECT_EQ(PixelOf(*camera, across).g, 0);
+    EXPECT_EQ(PixelOf(*camera, upright).g, 255);
 }
