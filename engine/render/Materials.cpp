@@ -24,6 +24,7 @@ std::shared_ptr<const Material> Parse(const std::string& name, const std::string
     material->name = name;
     material->color = fields.Col("color", Color::White());
     material->texture = fields.String("texture");
+    material->emission = fields.Col("emission", Color::Black());
     if (!errors.empty()) {
         std::string joined;
         for (const auto& e : errors) {

@@ -51,6 +51,12 @@ void RegisterMediaTypes(TypeRegistry& registry) {
         p.SetDuration(duration);
         p.SetLoop(f.Bool("loop", p.Loop()));
         p.SetPlayOnAwake(f.Bool("playOnAwake", p.PlayOnAwake()));
+        p.SetRate(f.Float("rate", p.Rate()));
+        p.SetLifetime(f.Float("lifetime", p.Lifetime()));
+        p.SetSpeed(f.Float("speed", p.Speed()));
+        p.SetSize(f.Float("size", p.Size()));
+        p.SetSpread(f.Float("spread", p.Spread()));
+        p.SetStartColor(f.Col("color", p.StartColor()));
     });
 
     registry.Register<SkeletonAnimation>(

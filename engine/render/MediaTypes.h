@@ -8,7 +8,8 @@ class TypeRegistry;
 ///   "Camera": "fieldOfView" (degrees), "nearClip", "farClip", "clearColor", "orthographic",
 ///             "orthographicSize"
 ///   "MeshRenderer": "mesh" (a built-in mesh or mesh resource), "material" (resource name)
-///   "ParticleSystem": "duration" (seconds), "loop", "playOnAwake"
+///   "ParticleSystem": "duration" (seconds), "loop", "playOnAwake", "rate" (per second), "lifetime"
+///                     (seconds), "speed", "size", "spread" (degrees), "color"
 ///   "SkeletonAnimation": "skeletonData" (resource name), "animation" (started on track 0), "loop"
 void RegisterMediaTypes(TypeRegistry& registry);
 

@@ -1,7 +1,7 @@
 #include "engine/render/SkeletonAnimation.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Skeletons.h"
 
@@ -126,6 +126,19 @@ float SkeletonAnimation::TrackTime(int track) const {
         return 0.0f;
     }
     return mTracks[static_cast<size_t>(track)].entries.front().time;
+}
+
+float SkeletonAnimation::TrackProgress(int track) const {
+    if (track < 0 || static_cast<size_t>(track) >= mTracks.size() ||
+        mTracks[static_cast<size_t>(track)].entries.empty()) {
+        return 0.0f;
+    }
+    const Entry& entry = mTracks[static_cast<size_t>(track)].entries.front();
+    if (!(entry.duration > 0.0f)) {
+        return 0.0f;
+    }
+    const float progress = entry.time / entry.duration;
+    return entry.loop ? progress - std::floor(progress) : std::min(progress, 1.0f);
 }
 
 void SkeletonAnimation::Awake() {

@@ -13,8 +13,8 @@ namespace engine {
 
 /// A skeletal animation player with tracks: each track plays one named animation, once or looped, and
 /// may queue more to follow. Animation lengths come from the skeleton's data (see SkeletonData, shared
-/// through the Skeletons cache); without it every name is accepted and lasts kDefaultDuration. Time is game time. The window's renderer draws the poses; headless only the
-/// tracks' timelines run.
+/// through the Skeletons cache); without it every name is accepted and lasts kDefaultDuration. Time is game
+/// time. The window's renderer draws the poses; headless only the tracks' timelines run.
 class SkeletonAnimation : public ComponentOf<SkeletonAnimation> {
 public:
     /// Length of every animation of a skeleton without a data file, in seconds.
@@ -54,6 +54,11 @@ public:
     bool IsComplete(int track) const;
     /// Seconds into the running entry of `track` (0 for an empty track).
     float TrackTime(int track) const;
+    /// How far the running entry of `track` is through its animation, in [0, 1]: within the current cycle
+    /// when looping, held at 1 once a single play has ended; 0 for an empty track or a zero length.
+    float TrackProgress(int track) const;
+    /// Resource name of the skeleton data ("" for none).
+    const std::string& SkeletonDataName() const { return mDataName; }
     /// Length of an animation of this skeleton in seconds; -1 when it has no such animation.
     float AnimationDuration(std::string_view name) const;
     void SetCompleteCallback(CompleteCallback callback) { mComplete = std::move(callback); }

@@ -1,5 +1,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 
 #include <gtest/gtest.h>
 
@@ -76,4 +79,40 @@ TEST_F(ParticleSystemTest, PlayOnAwakeAndCopies) {
     p->Object().SetActive(false);
     EXPECT_FALSE(p->IsPlaying());
     EXPECT_EQ(stops, 0);
+}
+
+// Particle i leaves at i / rate after Play and flies for its lifetime at the set speed into the cone
+// around the object's up axis, fading as it ages.
+TEST_F(ParticleSystemTest, LiveParticlesFlyFromTheObjectIntoTheConeAndFade) {
+    for (const float spread : {0.0f, 30.0f}) {
+        SCOPED_TRACE(spread);
+        ParticleSystem& p = AddSystem(true, 5.0f);
+        Transform& transform = p.GetTransform();
+        transform.SetPosition({1, 2, 3});
+        transform.SetEulerAngles({90, 0, 0});
+        p.SetRate(10.0f);
+        p.SetLifetime(1.0f);
+        p.SetSpeed(2.0f);
+        p.SetSpread(spread);
+        p.SetStartColor({1, 0.5f, 0, 0.8f});
+        p.Stop();
+        EXPECT_TRUE(p.LiveParticles().empty()) << "nothing while stopped";
+        p.Play();
+        engine.RunFor(1.55);
+        const std::vector<ParticleSystem::Particle> live = p.LiveParticles();
+        ASSERT_EQ(live.size(), 10u) << "the ones that left in the last second";
+        for (size_t i = 0; i < live.size(); ++i) {
+            const ParticleSystem::Particle& particle = live[i];
+            EXPECT_NEAR(particle.age, 0.95f - 0.1f * static_cast<float>(i), 1e-3f) << "oldest first";
+            const Vector3 offset = particle.position - transform.Position();
+            EXPECT_NEAR(offset.Length(), 2.0f * particle.age, 1e-3f);
+            const float angle =
+                std::acos(Mathf::Clamp(Vector3::Dot(offset.Normalized(), transform.Up()), -1.0f, 1.0f));
+            EXPECT_LE(angle * Mathf::kRad2Deg, spread + 0.1f);
+            EXPECT_NEAR(particle.color.a, 0.8f * (1.0f - particle.age), 1e-3f);
+            EXPECT_EQ(particle.color.g, 0.5f);
+        }
+        p.Stop();
+        EXPECT_TRUE(p.LiveParticles().empty()) << "a stopped system has none";
+    }
 }
