@@ -103,7 +103,7 @@ std::string CommandLine::Usage() {
            "  --version           show the version\n"
            "  --headless          run without a window or sound card\n"
            "  --hidden            draw in a window that never shows (for --screenshot on a desktop)\n"
-           "  --seconds N         game seconds the run lasts (default: 60 headless, until closed in a window)\n"
+           "  --seconds N         game seconds the run lasts (default 60 headless, a window until closed)\n"
            "  --screenshot FILE   write the window's last frame to FILE as a PNG when the run ends\n"
            "  --scene NAME        start in this scene (default Loading; EngineDemo shows the engine)\n"
            "  --seed N            seed of the random generator (default 1)\n"

@@ -57,7 +57,8 @@ int RunScript(engine::Engine& engine, const app::CommandLine& cl) {
 /// Whether a run bounded to `seconds` of game time is over. Game time stands still at time scale 0; real
 /// time bounds such a run as well.
 bool BoundReached(const engine::Engine& engine, double seconds) {
-    return engine.GetClock().GameTime() >= seconds - 1e-9 || engine.GetClock().RealTime() >= seconds * 10.0 + 60.0;
+    return engine.GetClock().GameTime() >= seconds - 1e-9 ||
+           engine.GetClock().RealTime() >= seconds * 10.0 + 60.0;
 }
 
 void PrintRunEnd(engine::Engine& engine, const char* kind, double wall) {
@@ -124,7 +125,8 @@ int RunWindow(engine::Engine& engine, engine::Window& window, const app::Command
         std::cerr << "velmoor: cannot write the screenshot " << cl.screenshot << "\n";
         return 1;
     }
-    std::printf("velmoor: screenshot %s (%d x %d)\n", cl.screenshot.c_str(), lastFrame.width, lastFrame.height);
+    std::printf("velmoor: screenshot %s (%d x %d)\n", cl.screenshot.c_str(), lastFrame.width,
+                lastFrame.height);
     return 0;
 }
 

@@ -11,8 +11,9 @@ namespace engine {
 std::optional<std::vector<std::uint8_t>> PngEncoder::Encode(const RgbaImage& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
-        Log::Warning("PNG encode failed: " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-                     " image with " + std::to_string(image.pixels.size()) + " bytes of pixels");
+        Log::Warning("PNG encode failed: " + std::to_string(image.width) + " x " +
+                     std::to_string(image.height) + " image with " + std::to_string(image.pixels.size()) +
+                     " bytes of pixels");
         return std::nullopt;
     }
     png_image png{};

@@ -15,7 +15,9 @@ class Engine;
 /// Draws the frame in the engine's Render phase: clears the whole target to black (the letterbox bars),
 /// then runs its passes in the order they were added, each inside the viewport. It draws into the
 /// framebuffer bound when the phase starts and gives every pass that binding and viewport back, so a
-/// pass that renders elsewhere first (a shadow map) cannot spoil the next one. Lives on the GL context
+/// pass that renders elsewhere first (a shadow map) cannot spoil the next one. The scissor test is left to
+/// the passes (it would clip their own offscreen targets): a pass that clears should scissor its clear to
+/// the viewport, or it paints over the bars. Lives on the GL context
 /// of the window that made it: construct, add passes, render and destroy it with that context current.
 class Renderer : public EngineModule {
 public:

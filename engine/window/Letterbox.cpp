@@ -15,10 +15,12 @@ Viewport Letterbox::Fit(int drawableWidth, int drawableHeight) {
     Viewport viewport;
     if (w * kReferenceHeight > h * kReferenceWidth) {
         viewport.height = drawableHeight;
-        viewport.width = static_cast<int>(std::max<int64_t>(1, (h * kReferenceWidth + kReferenceHeight / 2) / kReferenceHeight));
+        viewport.width = static_cast<int>(
+            std::max<int64_t>(1, (h * kReferenceWidth + kReferenceHeight / 2) / kReferenceHeight));
     } else {
         viewport.width = drawableWidth;
-        viewport.height = static_cast<int>(std::max<int64_t>(1, (w * kReferenceHeight + kReferenceWidth / 2) / kReferenceWidth));
+        viewport.height = static_cast<int>(
+            std::max<int64_t>(1, (w * kReferenceHeight + kReferenceWidth / 2) / kReferenceWidth));
     }
     viewport.width = std::min(viewport.width, drawableWidth);
     viewport.height = std::min(viewport.height, drawableHeight);
@@ -36,11 +38,14 @@ bool Letterbox::Empty() const {
 }
 
 Vector2 Letterbox::Map(Vector2 windowPoint) const {
-    const float pixelX = windowPoint.x * static_cast<float>(mDrawableWidth) / static_cast<float>(mWindowWidth);
-    const float pixelYDown = windowPoint.y * static_cast<float>(mDrawableHeight) / static_cast<float>(mWindowHeight);
+    const float pixelX =
+        windowPoint.x * static_cast<float>(mDrawableWidth) / static_cast<float>(mWindowWidth);
+    const float pixelYDown =
+        windowPoint.y * static_cast<float>(mDrawableHeight) / static_cast<float>(mWindowHeight);
     const float pixelY = static_cast<float>(mDrawableHeight) - pixelYDown;
-    return Vector2((pixelX - static_cast<float>(mViewport.x)) * kReferenceWidth / static_cast<float>(mViewport.width),
-                   (pixelY - static_cast<float>(mViewport.y)) * kReferenceHeight / static_cast<float>(mViewport.height));
+    return Vector2(
+        (pixelX - static_cast<float>(mViewport.x)) * kReferenceWidth / static_cast<float>(mViewport.width),
+        (pixelY - static_cast<float>(mViewport.y)) * kReferenceHeight / static_cast<float>(mViewport.height));
 }
 
 std::optional<Vector2> Letterbox::ToReference(Vector2 windowPoint) const {

@@ -27,8 +27,8 @@ SDL_Window* CreateSdlWindow(const WindowOptions& options, bool multisample) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
-    return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                            options.height, flags);
+    return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            options.width, options.height, flags);
 }
 
 } // namespace
@@ -185,7 +185,8 @@ void Window::HandleEvent(const SDL_Event& event) {
     // A mouse event SDL made up from a touch, or a touch made up from the mouse, would deliver the same
     // gesture twice.
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID && !mPointerDown) {
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID &&
+            !mPointerDown) {
             mPointerIsFinger = false;
             HandlePointer(InputEventType::Press, Vector2(float(event.button.x), float(event.button.y)));
         }
@@ -196,8 +197,8 @@ void Window::HandleEvent(const SDL_Event& event) {
         }
         break;
     case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID && mPointerDown &&
-            !mPointerIsFinger) {
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID &&
+            mPointerDown && !mPointerIsFinger) {
             HandlePointer(InputEventType::Release, Vector2(float(event.button.x), float(event.button.y)));
         }
         break;

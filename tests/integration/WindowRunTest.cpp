@@ -48,13 +48,14 @@ TEST(WindowRunTest, AScreenshotRunWritesAPngOfTheDrawable) {
         SCOPED_TRACE("mode \"" + mode + "\"");
         testsupport::TempDir dir;
         const std::string shot = dir.File("shot.png");
-        const RunResult run =
-            RunVelmoor("env -u WAYLAND_DISPLAY", mode + " --seconds 1 --screenshot " + shot + " --data-dir " + dir.Str());
+        const RunResult run = RunVelmoor("env -u WAYLAND_DISPLAY", mode + " --seconds 1 --screenshot " +
+                                                                       shot + " --data-dir " + dir.Str());
         ASSERT_EQ(run.status, 0) << run.output;
         EXPECT_NE(run.output.find("window run ended"), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
         std::ifstream in(shot, std::ios::binary);
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                              std::istreambuf_iterator<char>()};
         const std::optional<engine::RgbaImage> image = engine::PngDecoder::Decode(bytes);
         ASSERT_TRUE(image) << run.output;
         // The default window is 540 x 960 points; a virtual display has one pixel per point.
@@ -78,7 +79,8 @@ TEST(WindowRunTest, AScreenshotWithoutAWindowIsRefused) {
         SCOPED_TRACE(c.name);
         testsupport::TempDir dir;
         const std::string shot = dir.File("shot.png");
-        const RunResult run = RunVelmoor(c.environment, c.args + " --screenshot " + shot + " --data-dir " + dir.Str());
+        const RunResult run =
+            RunVelmoor(c.environment, c.args + " --screenshot " + shot + " --data-dir " + dir.Str());
         EXPECT_EQ(run.status, 2) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_FALSE(std::filesystem::exists(shot));

@@ -1,5 +1,5 @@
-#include "engine/render/PngDecoder.h"
 #include "engine/render/PngEncoder.h"
+#include "engine/render/PngDecoder.h"
 
 #include "tests/support/TempDir.h"
 
@@ -15,8 +15,8 @@ using engine::RgbaImage;
 
 TEST(PngEncoderTest, RoundTripsThroughTheDecoderAndAFile) {
     // Odd width (rows not a multiple of 4 bytes apart), top row distinct from the bottom one, partial alpha.
-    RgbaImage image{3, 2, {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0,
-                           10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120}};
+    RgbaImage image{3, 2, {255, 0,  0,  255, 0,  255, 0,  128, 0,  0,   255, 0,
+                           10,  20, 30, 40,  50, 60,  70, 80,  90, 100, 110, 120}};
     const std::optional<std::vector<std::uint8_t>> bytes = PngEncoder::Encode(image);
     ASSERT_TRUE(bytes);
     const std::optional<RgbaImage> decoded = PngDecoder::Decode(*bytes);
@@ -28,7 +28,8 @@ TEST(PngEncoderTest, RoundTripsThroughTheDecoderAndAFile) {
     testsupport::TempDir dir;
     ASSERT_TRUE(PngEncoder::WriteFile(image, dir.File("shot.png")));
     std::ifstream in(dir.File("shot.png"), std::ios::binary);
-    const std::vector<std::uint8_t> stored{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> stored{std::istreambuf_iterator<char>(in),
+                                           std::istreambuf_iterator<char>()};
     EXPECT_EQ(stored, *bytes);
     EXPECT_FALSE(PngEncoder::WriteFile(image, dir.File("missing/shot.png")));
 }

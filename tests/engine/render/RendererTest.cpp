@@ -97,8 +97,8 @@ TEST(RendererTest, ClearsTheBarsAndRunsThePassesInTheViewport) {
         std::array<uint8_t, 3> rgb;
     };
     const std::vector<Probe> probes = {
-        {0, 0, {0, 0, 0}}, {39, 20, {0, 0, 0}}, {74, 20, {0, 0, 0}}, {56, 40, {0, 0, 0}}, {99, 59, {0, 0, 0}},
-        {40, 0, {0, 255, 0}}, {56, 20, {0, 255, 0}}, {73, 39, {0, 255, 0}},
+        {0, 0, {0, 0, 0}},   {39, 20, {0, 0, 0}},  {74, 20, {0, 0, 0}},   {56, 40, {0, 0, 0}},
+        {99, 59, {0, 0, 0}}, {40, 0, {0, 255, 0}}, {56, 20, {0, 255, 0}}, {73, 39, {0, 255, 0}},
     };
     for (const Probe& p : probes) {
         SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));

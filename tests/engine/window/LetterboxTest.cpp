@@ -17,16 +17,16 @@ TEST(LetterboxTest, FitsTheReferenceFrameCentredInAnyDrawable) {
         Viewport expected;
     };
     const std::vector<Case> cases = {
-        {720, 1280, {0, 0, 720, 1280}},     // exact
-        {1440, 2560, {0, 0, 1440, 2560}},   // exact, HiDPI
-        {540, 960, {0, 0, 540, 960}},       // the default window
-        {1280, 720, {437, 0, 405, 720}},    // wider: bars left and right
-        {800, 600, {231, 0, 338, 600}},     // wider, odd offset
-        {720, 1600, {0, 160, 720, 1280}},   // taller: bars top and bottom
-        {99, 1001, {0, 412, 99, 176}},      // taller, odd sizes
-        {541, 961, {0, 0, 541, 961}},       // within rounding of the shape: no bar
-        {1, 1, {0, 0, 1, 1}},               // tiny, never empty
-        {0, 0, {0, 0, 0, 0}},               // minimised
+        {720, 1280, {0, 0, 720, 1280}},   // exact
+        {1440, 2560, {0, 0, 1440, 2560}}, // exact, HiDPI
+        {540, 960, {0, 0, 540, 960}},     // the default window
+        {1280, 720, {437, 0, 405, 720}},  // wider: bars left and right
+        {800, 600, {231, 0, 338, 600}},   // wider, odd offset
+        {720, 1600, {0, 160, 720, 1280}}, // taller: bars top and bottom
+        {99, 1001, {0, 412, 99, 176}},    // taller, odd sizes
+        {541, 961, {0, 0, 541, 961}},     // within rounding of the shape: no bar
+        {1, 1, {0, 0, 1, 1}},             // tiny, never empty
+        {0, 0, {0, 0, 0, 0}},             // minimised
         {540, 0, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {

@@ -117,7 +117,8 @@ protected:
     static Vector2 WindowPoint(const Window& window, Vector2 reference) {
         const Viewport& v = window.GetLetterbox().GetViewport();
         return Vector2(float(v.x) + reference.x * float(v.width) / 720.0f,
-                       float(window.DrawableHeight()) - (float(v.y) + reference.y * float(v.height) / 1280.0f));
+                       float(window.DrawableHeight()) -
+                           (float(v.y) + reference.y * float(v.height) / 1280.0f));
     }
 
     testsupport::TempDir mDir;
@@ -135,7 +136,8 @@ TEST_F(WindowTest, ATapInWindowPixelsReachesTheButtonThroughTheLetterboxing) {
     canvas->AddComponent<Canvas>();
     SceneObject* object = mEngine.CreateObject("button", canvas);
     RectTransform::Of(*object).SetSizeDelta({200, 100});
-    RectTransform::Of(*object).SetAnchoredPosition({200, -300}); // centre at (560, 340) in the reference frame
+    RectTransform::Of(*object).SetAnchoredPosition(
+        {200, -300}); // centre at (560, 340) in the reference frame
     object->AddComponent<Image>();
     int clicks = 0;
     object->AddComponent<Button>()->OnClick().AddListener([&clicks] { ++clicks; });
@@ -221,9 +223,11 @@ TEST_F(WindowTest, FocusMinimisingAndClosingPauseResumeAndQuit) {
     };
     const std::vector<Case> cases = {
         {"closed at once", {}, {"pause", "quit"}},
-        {"focus lost and back", {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+        {"focus lost and back",
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
          {"pause", "resume", "pause", "quit"}},
-        {"minimised, then closed", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST},
+        {"minimised, then closed",
+         {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST},
          {"pause", "quit"}},
         {"minimised and restored",
          {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_RESTORED,
@@ -281,7 +285,8 @@ TEST_F(WindowTest, F12SavesTheFrameIntoTheDataDirectoryAndEscRunsTheBackHandler)
     EXPECT_TRUE(name.ends_with(".png")) << name;
 
     std::ifstream in(shots[0], std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
     const std::optional<RgbaImage> image = PngDecoder::Decode(bytes);
     ASSERT_TRUE(image);
     ASSERT_EQ(image->width, window->DrawableWidth());
