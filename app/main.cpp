@@ -186,6 +186,11 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         engine::Engine engine(engine::EngineOptions{cl.dataDir, assets, cl.seed, {engine::RegisterEngineTypes}});
+        if (!engine.LoadScene(cl.scene)) {
+            std::cerr << "velmoor: cannot load the scene " << cl.scene << "\n";
+            return 1;
+        }
+        // Opened after the scene loads, so that the first measured frame does not include the load.
         // Scripts drive the engine frame by frame at their own pace, so they run headless.
         std::unique_ptr<engine::Window> window;
         if (!cl.headless && cl.script.empty() && display) {
@@ -197,10 +202,6 @@ int main(int argc, char** argv) {
                 }
                 engine::Log::Warning("cannot open a window; running headless");
             }
-        }
-        if (!engine.LoadScene(cl.scene)) {
-            std::cerr << "velmoor: cannot load the scene " << cl.scene << "\n";
-            return 1;
         }
         if (window != nullptr) {
             status = RunWindow(engine, *window, cl);
