@@ -169,6 +169,11 @@ void Window::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            // The release of a press held while the window goes away never arrives.
+            if (mPointerDown) {
+                mPointerDown = false;
+                mEngine.QueueInput(InputEventType::Release, mLastPointer);
+            }
             SetPaused(true);
             break;
         case SDL_WINDOWEVENT_RESTORED:
@@ -264,13 +269,15 @@ void Window::HandlePointer(InputEventType type, Vector2 windowPoint) {
             return;
         }
         mPointerDown = true;
+        mLastPointer = *position;
         mEngine.QueueInput(type, *position);
         return;
     }
     if (type == InputEventType::Release) {
         mPointerDown = false;
     }
-    mEngine.QueueInput(type, mLetterbox.ToReferenceClamped(windowPoint));
+    mLastPointer = mLetterbox.ToReferenceClamped(windowPoint);
+    mEngine.QueueInput(type, mLastPointer);
 }
 
 void Window::SetPaused(bool paused) {

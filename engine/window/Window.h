@@ -64,7 +64,7 @@ public:
     /// Saves the frame last rendered as a PNG; false, after a log line, on failure.
     bool SaveScreenshot(const std::string& path) const;
 
-    /// The drawable's size in pixels and the window's size in points, as of the last PollEvents.
+    /// The drawable's size in pixels and the letterboxing of the window, as of the last PollEvents.
     int DrawableWidth() const { return mDrawableWidth; }
     int DrawableHeight() const { return mDrawableHeight; }
     const Letterbox& GetLetterbox() const { return mLetterbox; }
@@ -99,6 +99,7 @@ private:
     bool mPointerDown = false;
     bool mPointerIsFinger = false;
     long long mFinger = 0;
+    Vector2 mLastPointer; // reference pixels
 
     bool mPaused = false;
     bool mClosed = false;

@@ -195,7 +195,7 @@ TEST_F(WindowTest, ATapInWindowPixelsReachesTheButtonThroughTheLetterboxing) {
     }
 }
 
-TEST_F(WindowTest, APressDraggedOffThePictureIsClampedToItsEdge) {
+TEST_F(WindowTest, APressDraggedOffThePictureIsClampedToItsEdgeAndEndsWhenFocusGoes) {
     std::unique_ptr<Window> window = OpenWide();
     ASSERT_NE(window, nullptr);
     const Vector2 start = WindowPoint(*window, {360, 640});
@@ -213,6 +213,15 @@ TEST_F(WindowTest, APressDraggedOffThePictureIsClampedToItsEdge) {
     EXPECT_FALSE(mEngine.Pointer().down);
     EXPECT_FLOAT_EQ(mEngine.Pointer().position.x, 720.0f);
     EXPECT_FLOAT_EQ(mEngine.Pointer().position.y, 1280.0f);
+
+    // A press held while the window loses focus is released where it was: the button's release goes to
+    // another window.
+    PushMouse(SDL_MOUSEBUTTONDOWN, int(start.x), int(start.y));
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    window->PollEvents();
+    mEngine.RunFrame(window->FrameDelta());
+    EXPECT_FALSE(mEngine.Pointer().down);
+    EXPECT_NEAR(mEngine.Pointer().position.x, 360.0f, 2.5f);
 }
 
 TEST_F(WindowTest, FocusMinimisingAndClosingPauseResumeAndQuit) {
