@@ -54,6 +54,13 @@ bool Window::Create(const WindowOptions& options) {
         return false;
     }
     mVideo = true;
+    // When the display named cannot be reached SDL falls back to drawing nowhere; a player would get a
+    // game running without a picture.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (!mHidden && (driver == "offscreen" || driver == "dummy")) {
+        Log::Error("cannot open a window: no window system answers (only SDL's " + driver + " video driver)");
+        return false;
+    }
     // A hidden window draws offscreen, where the window system's multisampling does not reach.
     const bool wantMultisample = !mHidden;
     for (bool multisample : {wantMultisample, false}) {
@@ -88,6 +95,10 @@ bool Window::Create(const WindowOptions& options) {
     }
     mRenderer = std::make_unique<Renderer>(mEngine);
     UpdateSize();
+    const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    Log::Info(std::string(mHidden ? "hidden window" : "window") + " " + std::to_string(mDrawableWidth) +
+              " x " + std::to_string(mDrawableHeight) + " pixels on " + SDL_GetCurrentVideoDriver() +
+              ", GL renderer " + (glRenderer != nullptr ? glRenderer : "unknown"));
     mFrameStart = std::chrono::steady_clock::now();
     return true;
 }

@@ -64,16 +64,19 @@ TEST(WindowRunTest, AScreenshotRunWritesAPngOfTheDrawable) {
     }
 }
 
-TEST(WindowRunTest, AScreenshotWithoutAWindowIsRefused) {
+TEST(WindowRunTest, AScreenshotWithoutAWindowIsAnError) {
     struct Case {
         const char* name;
         std::string environment;
         std::string args;
         std::string message;
+        int status;
     };
     const std::vector<Case> cases = {
-        {"no display", "env -u DISPLAY -u WAYLAND_DISPLAY", "--seconds 1", "needs a display"},
-        {"headless", "env", "--headless --seconds 1", "needs a window, not --headless"},
+        {"no display", "env -u DISPLAY -u WAYLAND_DISPLAY", "--seconds 1", "needs a display", 2},
+        {"headless", "env", "--headless --seconds 1", "needs a window, not --headless", 2},
+        {"a display nobody serves", "env -u WAYLAND_DISPLAY DISPLAY=:65000", "--seconds 1",
+         "cannot open a window", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,7 +84,7 @@ TEST(WindowRunTest, AScreenshotWithoutAWindowIsRefused) {
         const std::string shot = dir.File("shot.png");
         const RunResult run =
             RunVelmoor(c.environment, c.args + " --screenshot " + shot + " --data-dir " + dir.Str());
-        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_EQ(run.status, c.status) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_FALSE(std::filesystem::exists(shot));
     }
