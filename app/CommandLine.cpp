@@ -38,6 +38,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.version = true;
         } else if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--hidden") {
+            cl.hidden = true;
         } else if (a == "--seconds") {
             if (!value(v) || !ParseNumber(v, number) || number <= 0.0) {
                 error = error.empty() ? "--seconds needs a positive number, not \"" + v + "\"" : error;
@@ -68,10 +70,26 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(cl.script)) {
                 return std::nullopt;
             }
+        } else if (a == "--screenshot") {
+            if (!value(cl.screenshot)) {
+                return std::nullopt;
+            }
+        } else if (a == "--scene") {
+            if (!value(cl.scene)) {
+                return std::nullopt;
+            }
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
         }
+    }
+    if (cl.headless && (cl.hidden || !cl.screenshot.empty())) {
+        error = std::string(cl.hidden ? "--hidden" : "--screenshot") + " needs a window, not --headless";
+        return std::nullopt;
+    }
+    if (!cl.script.empty() && (cl.hidden || !cl.screenshot.empty())) {
+        error = "a script drives the headless engine; --hidden and --screenshot need a run without --script";
+        return std::nullopt;
     }
     if (cl.dataDir.empty()) {
         cl.dataDir = DefaultDataDir();
@@ -84,7 +102,10 @@ std::string CommandLine::Usage() {
            "  --help              show this text\n"
            "  --version           show the version\n"
            "  --headless          run without a window or sound card\n"
-           "  --seconds N         game seconds a headless run lasts (default 60)\n"
+           "  --hidden            draw in a window that never shows (for --screenshot on a desktop)\n"
+           "  --seconds N         game seconds the run lasts (default 60 headless, a window until closed)\n"
+           "  --screenshot FILE   write the window's last frame to FILE as a PNG when the run ends\n"
+           "  --scene NAME        start in this scene (default Loading; EngineDemo shows the engine)\n"
            "  --seed N            seed of the random generator (default 1)\n"
            "  --dt SECONDS        headless frame duration (default 1/60)\n"
            "  --data-dir DIR      persistent data directory (default $XDG_DATA_HOME/velmoor)\n"

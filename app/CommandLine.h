@@ -12,8 +12,11 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     bool headless = false;
-    /// Game seconds a headless run lasts when no script drives it.
-    double seconds = 60.0;
+    /// A window that never shows (screenshot runs on a desktop).
+    bool hidden = false;
+    /// Game seconds a run lasts when no script drives it; unset: a headless run lasts 60, a window until
+    /// it is closed.
+    std::optional<double> seconds;
     uint64_t seed = 1;
     /// Frame duration of a headless run, in seconds.
     float dt = 1.0f / 60.0f;
@@ -21,6 +24,10 @@ struct CommandLine {
     std::string settingsFile;
     /// Script file, "-" for standard input, empty for none.
     std::string script;
+    /// PNG file the window's last frame is written to; empty for none.
+    std::string screenshot;
+    /// The scene the run starts in.
+    std::string scene = "Loading";
 
     /// Parses argv; nothing, with `error` set, on an unknown option or a bad value.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

@@ -6,7 +6,10 @@
 #include "engine/core/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/PngEncoder.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/window/Window.h"
 #include "game/state/GameConstData.h"
 
 #include <atomic>
@@ -17,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 namespace {
 
@@ -50,21 +54,79 @@ int RunScript(engine::Engine& engine, const app::CommandLine& cl) {
     return 0;
 }
 
-int RunBounded(engine::Engine& engine, const app::CommandLine& cl) {
-    auto wallStart = std::chrono::steady_clock::now();
-    // Game time stands still at time scale 0; real time bounds such a run as well.
-    const double realLimit = cl.seconds * 10.0 + 60.0;
-    while (!gStop && !engine.QuitRequested() && engine.GetClock().GameTime() < cl.seconds - 1e-9 &&
-           engine.GetClock().RealTime() < realLimit) {
-        engine.RunFrame(cl.dt);
-    }
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+/// Whether a run bounded to `seconds` of game time is over. Game time stands still at time scale 0; real
+/// time bounds such a run as well.
+bool BoundReached(const engine::Engine& engine, double seconds) {
+    return engine.GetClock().GameTime() >= seconds - 1e-9 ||
+           engine.GetClock().RealTime() >= seconds * 10.0 + 60.0;
+}
+
+void PrintRunEnd(engine::Engine& engine, const char* kind, double wall) {
     const engine::Clock& clock = engine.GetClock();
-    std::printf("velmoor: headless run ended after %lld frames, %.2f s of game time, scene \"%s\", "
+    std::printf("velmoor: %s run ended after %lld frames, %.2f s of game time, scene \"%s\", "
                 "%.2f s wall clock (%.0f frames/s simulated)\n",
-                static_cast<long long>(clock.FrameCount()), clock.GameTime(),
+                kind, static_cast<long long>(clock.FrameCount()), clock.GameTime(),
                 engine.ActiveScene().Name().c_str(), wall,
                 wall > 0.0 ? static_cast<double>(clock.FrameCount()) / wall : 0.0);
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+int RunBounded(engine::Engine& engine, const app::CommandLine& cl) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double seconds = cl.seconds.value_or(60.0);
+    while (!gStop && !engine.QuitRequested() && !BoundReached(engine, seconds)) {
+        engine.RunFrame(cl.dt);
+    }
+    PrintRunEnd(engine, "headless", SecondsSince(wallStart));
+    return 0;
+}
+
+/// Opens the window and gives its renderer the passes of the picture, bottom layer first.
+std::unique_ptr<engine::Window> OpenWindow(engine::Engine& engine, const app::CommandLine& cl) {
+    engine::WindowOptions options;
+    options.hidden = cl.hidden;
+    std::unique_ptr<engine::Window> window = engine::Window::Open(engine, options);
+    if (window == nullptr) {
+        return nullptr;
+    }
+    engine::Renderer& renderer = window->GetRenderer();
+    engine::Log::Info("the window draws " + std::to_string(renderer.PassCount()) + " render passes");
+    return window;
+}
+
+int RunWindow(engine::Engine& engine, engine::Window& window, const app::CommandLine& cl) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    engine::RgbaImage lastFrame;
+    while (!gStop && !engine.QuitRequested() && !(cl.seconds && BoundReached(engine, *cl.seconds))) {
+        window.PollEvents();
+        if (window.Closed()) {
+            break;
+        }
+        engine.RunFrame(window.FrameDelta());
+        // Read before the swap: afterwards the back buffer's content is undefined.
+        if (!cl.screenshot.empty()) {
+            lastFrame = window.GetRenderer().ReadFrame();
+        }
+        window.Present();
+    }
+    window.Close();
+    PrintRunEnd(engine, "window", SecondsSince(wallStart));
+    if (cl.screenshot.empty()) {
+        return 0;
+    }
+    if (lastFrame.pixels.empty()) {
+        std::cerr << "velmoor: no frame was drawn; no screenshot written\n";
+        return 1;
+    }
+    if (!engine::PngEncoder::WriteFile(lastFrame, cl.screenshot)) {
+        std::cerr << "velmoor: cannot write the screenshot " << cl.screenshot << "\n";
+        return 1;
+    }
+    std::printf("velmoor: screenshot %s (%d x %d)\n", cl.screenshot.c_str(), lastFrame.width,
+                lastFrame.height);
     return 0;
 }
 
@@ -109,21 +171,47 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    const bool display = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-    if (!cl.headless && display) {
-        engine::Log::Info("this build has no window yet; running headless");
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    const bool display = set("DISPLAY") || set("WAYLAND_DISPLAY");
+    const bool windowAsked = cl.hidden || !cl.screenshot.empty();
+    if (windowAsked && !display) {
+        std::cerr << "velmoor: " << (cl.hidden ? "--hidden" : "--screenshot")
+                  << " needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set\n";
+        return 2;
     }
 
     int status = 0;
     {
         engine::Engine engine(engine::EngineOptions{cl.dataDir, assets, cl.seed, {engine::RegisterEngineTypes}});
-        if (!engine.LoadScene("Loading")) {
+        if (!engine.LoadScene(cl.scene)) {
+            std::cerr << "velmoor: cannot load the scene " << cl.scene << "\n";
             return 1;
         }
-        status = cl.script.empty() ? RunBounded(engine, cl) : RunScript(engine, cl);
-        // Leaving like a player closing the game: to the background first (saved records flush), then quit.
-        engine.NotifyApplicationPause(true);
-        engine.NotifyApplicationQuit();
+        // Opened after the scene loads, so that the first measured frame does not include the load.
+        // Scripts drive the engine frame by frame at their own pace, so they run headless.
+        std::unique_ptr<engine::Window> window;
+        if (!cl.headless && cl.script.empty() && display) {
+            window = OpenWindow(engine, cl);
+            if (window == nullptr) {
+                if (windowAsked) {
+                    std::cerr << "velmoor: cannot open a window (see the log)\n";
+                    return 1;
+                }
+                engine::Log::Warning("cannot open a window; running headless");
+            }
+        }
+        if (window != nullptr) {
+            status = RunWindow(engine, *window, cl);
+        } else {
+            status = cl.script.empty() ? RunBounded(engine, cl) : RunScript(engine, cl);
+            // Leaving like a player closing the game: to the background first (saved records flush), then
+            // quit.
+            engine.NotifyApplicationPause(true);
+            engine.NotifyApplicationQuit();
+        }
     }
     engine::Log::CloseFile();
     return status;
