@@ -2,12 +2,15 @@
 #include "app/ScriptDriver.h"
 
 #include "engine/all/EngineTypes.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/DeploymentSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/PngEncoder.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/UiRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/window/Window.h"
 #include "game/state/GameConstData.h"
@@ -93,6 +96,10 @@ std::unique_ptr<engine::Window> OpenWindow(engine::Engine& engine, const app::Co
         return nullptr;
     }
     engine::Renderer& renderer = window->GetRenderer();
+    renderer.AddPass(std::make_unique<engine::SceneRenderer>(engine));
+    renderer.AddPass(std::make_unique<engine::UiRenderer>(engine));
+    // Without a sound device the game plays on silently; OpenDevice has said why in the log.
+    engine.Service<engine::AudioMixer>().OpenDevice();
     engine::Log::Info("the window draws " + std::to_string(renderer.PassCount()) + " render passes");
     return window;
 }
@@ -113,6 +120,7 @@ int RunWindow(engine::Engine& engine, engine::Window& window, const app::Command
         window.Present();
     }
     window.Close();
+    engine.Service<engine::AudioMixer>().CloseDevice();
     PrintRunEnd(engine, "window", SecondsSince(wallStart));
     if (cl.screenshot.empty()) {
         return 0;
