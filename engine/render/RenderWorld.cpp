@@ -27,6 +27,9 @@ template <class T> void Remove(std::vector<T*>& list, T& item) {
 /// The component's place in depth-first tree order: scene, then the sibling index at each level from the
 /// root down, then its index among its object's components.
 std::vector<size_t> TreeKey(const Component& component, const Scene& activeScene) {
+    // Built leaf first, then reversed: the scene, each sibling index from the root down (shifted by one),
+    // a 0 that ends the path, then the component's index. The 0 sorts an object's own graphics before any
+    // child's, whatever their component index.
     std::vector<size_t> key;
     const SceneObject& object = component.Object();
     const auto& components = object.Components();
@@ -36,8 +39,9 @@ std::vector<size_t> TreeKey(const Component& component, const Scene& activeScene
             break;
         }
     }
+    key.push_back(0);
     for (const SceneObject* o = &object; o != nullptr; o = o->Parent()) {
-        key.push_back(o->SiblingIndex());
+        key.push_back(static_cast<size_t>(o->SiblingIndex()) + 1);
     }
     key.push_back(object.GetScene() == &activeScene ? 0 : 1);
     std::reverse(key.begin(), key.end());

@@ -5,6 +5,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkeletonAnimation.h"
 #include "engine/render/UiDrawable.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 
@@ -154,4 +155,17 @@ TEST(RenderWorldTest, UiGraphicsAreDrawnInTreeOrder) {
     front->SetSiblingIndex(0);
     EXPECT_EQ(Names(world.UiGraphicsInDrawOrder()),
               (std::vector<std::string>{"canvas", "front", "badge", "back", "hud", "popup"}));
+}
+
+// A widget's own graphic sits behind its children's even when it is not the object's first component (a
+// panel whose image comes after a group, with a caption inside it).
+TEST(RenderWorldTest, AnObjectsGraphicIsDrawnBeforeItsChildrenWhateverItsComponentIndex) {
+    Engine engine;
+    const RenderWorld& world = engine.Service<RenderWorld>();
+    SceneObject* panel = engine.CreateObject("panel");
+    panel->AddComponent<CanvasGroup>();
+    panel->AddComponent<CanvasGroup>();
+    panel->AddComponent<Image>();
+    engine.CreateObject("caption", panel)->AddComponent<Image>();
+    EXPECT_EQ(Names(world.UiGraphicsInDrawOrder()), (std::vector<std::string>{"panel", "caption"}));
 }
