@@ -75,6 +75,7 @@ TEST(WindowRunTest, AScreenshotWithoutAWindowIsAnError) {
     const std::vector<Case> cases = {
         {"no display", "env -u DISPLAY -u WAYLAND_DISPLAY", "--seconds 1", "needs a display", 2},
         {"headless", "env", "--headless --seconds 1", "needs a window, not --headless", 2},
+        {"scripted", "env", "--script /dev/null", "a script drives the headless engine", 2},
         {"a display nobody serves", "env -u WAYLAND_DISPLAY DISPLAY=:65000", "--seconds 1",
          "cannot open a window", 1},
     };
