@@ -25,7 +25,7 @@ sanitize: deps
 	ctest --preset sanitize -j $(JOBS)
 
 bench: build
-	for b in build/default/bench/bench_*; do echo "== $$b"; $$b; done
+	for b in build/default/bench/bench_*; do echo "== $$b"; GALLIUM_NOOP=1 $$b; done
 
 clean:
 	rm -rf build

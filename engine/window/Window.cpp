@@ -49,11 +49,12 @@ bool Window::Create(const WindowOptions& options) {
                    std::to_string(options.height) + " points");
         return false;
     }
+    // SDL's video part stays up once started, for the life of the process: closing it unloads the GL
+    // driver, and a later window (tests open many) would load it again for nothing.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(std::string("cannot open a window: ") + SDL_GetError());
         return false;
     }
-    mVideo = true;
     // When the display named cannot be reached SDL falls back to drawing nowhere; a player would get a
     // game running without a picture.
     const std::string driver = SDL_GetCurrentVideoDriver();
@@ -112,9 +113,6 @@ Window::~Window() {
     }
     if (mWindow != nullptr) {
         SDL_DestroyWindow(mWindow);
-    }
-    if (mVideo) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 }
 

@@ -82,7 +82,6 @@ private:
 
     Engine& mEngine;
     bool mHidden;
-    bool mVideo = false;
     SDL_Window* mWindow = nullptr;
     void* mContext = nullptr;
     std::unique_ptr<Renderer> mRenderer;
