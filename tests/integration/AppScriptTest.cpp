@@ -1,5 +1,6 @@
 // Runs the real velmoor executable as a child process, as studios and acceptance checks do.
 #include "engine/store/SettingsStore.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -30,24 +31,8 @@ RunResult RunVelmoor(const std::string& args, const std::string& script = "",
         command += " --script " + dir->File("script.txt");
     }
     command += " 2>/dev/null";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[4096];
-    size_t n;
-    std::string all;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        all.append(buffer, n);
-    }
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream in(all);
-    for (std::string line; std::getline(in, line);) {
-        result.lines.push_back(line);
-    }
-    return result;
+    const testsupport::CommandResult run = testsupport::RunCommand(command);
+    return {run.status, run.Lines()};
 }
 
 // One script command and what its answer must hold: every field of `fields` with that value, for a

@@ -1,4 +1,5 @@
 // Runs the real velmoor-tables executable over the shipped tables and broken copies of them.
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -31,23 +32,10 @@ ToolResult RunTool(const std::string& args) {
     testsupport::TempDir scratch;
     const std::string command = std::string(VELMOOR_BINARY_DIR) + "/tools/tables/velmoor-tables " + args +
                                 " 2>" + scratch.File("stderr.txt");
+    const testsupport::CommandResult run = testsupport::RunCommand(command);
     ToolResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    std::string all;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        all.append(buffer, n);
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream in(all);
-    for (std::string line; std::getline(in, line);) {
-        result.lines.push_back(line);
-    }
+    result.status = run.status;
+    result.lines = run.Lines();
     std::ifstream errors(scratch.File("stderr.txt"));
     result.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
     return result;

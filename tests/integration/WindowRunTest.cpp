@@ -1,5 +1,6 @@
 // Runs the real velmoor executable in a window on the test's display, as a studio taking screenshots does.
 #include "engine/render/PngDecoder.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/VirtualDisplay.h"
 
@@ -15,27 +16,11 @@
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string output; // standard output and error
-};
-
-RunResult RunVelmoor(const std::string& environment, const std::string& args) {
+// Standard output and error together.
+testsupport::CommandResult RunVelmoor(const std::string& environment, const std::string& args) {
     const std::string command =
         environment + " " + std::string(VELMOOR_BINARY_DIR) + "/app/velmoor " + args + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.output.append(buffer, n);
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return testsupport::RunCommand(command);
 }
 
 } // namespace
@@ -48,8 +33,9 @@ TEST(WindowRunTest, AScreenshotRunWritesAPngOfTheDrawable) {
         SCOPED_TRACE("mode \"" + mode + "\"");
         testsupport::TempDir dir;
         const std::string shot = dir.File("shot.png");
-        const RunResult run = RunVelmoor("env -u WAYLAND_DISPLAY", mode + " --seconds 1 --screenshot " +
-                                                                       shot + " --data-dir " + dir.Str());
+        const testsupport::CommandResult run =
+            RunVelmoor("env -u WAYLAND_DISPLAY",
+                       mode + " --seconds 1 --screenshot " + shot + " --data-dir " + dir.Str());
         ASSERT_EQ(run.status, 0) << run.output;
         EXPECT_NE(run.output.find("window run ended"), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
@@ -83,7 +69,7 @@ TEST(WindowRunTest, AScreenshotWithoutAWindowIsAnError) {
         SCOPED_TRACE(c.name);
         testsupport::TempDir dir;
         const std::string shot = dir.File("shot.png");
-        const RunResult run =
+        const testsupport::CommandResult run =
             RunVelmoor(c.environment, c.args + " --screenshot " + shot + " --data-dir " + dir.Str());
         EXPECT_EQ(run.status, c.status) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;

@@ -10,6 +10,7 @@
 #include "framework/core/GameElement.h"
 #include "framework/core/UTimer.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -263,18 +264,9 @@ std::string HexKey() {
 }
 
 std::string RunCommand(const std::string& command) {
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return output;
-    }
-    char buffer[256];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
-        output.append(buffer, n);
-    }
-    EXPECT_EQ(::pclose(pipe), 0) << command;
-    return output;
+    const testsupport::CommandResult run = testsupport::RunCommand(command);
+    EXPECT_EQ(run.status, 0) << command;
+    return run.output;
 }
 
 TEST_F(SaverFormatTest, TheEncryptedFileIsAFreshIvThenAesCbcThatOpensslDecrypts) {
