@@ -19,8 +19,7 @@ public:
     /// Idle sources kept after a trim.
     static constexpr int kKeptIdleSources = 2;
 
-    /// Adds AudioSourceCount sources to `owner`, which must outlive this manager (its own component holds
-    /// it).
+    /// Adds AudioSourceCount sources to `owner`, which outlives this manager (a component on it owns it).
     explicit SourceManager(engine::SceneObject& owner);
 
     /// The first source that is not playing; when all are, a new one added to the owner object.
