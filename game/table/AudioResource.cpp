@@ -1,0 +1,6 @@
+#include "game/table/AudioResource.h"
+
+AudioResource& AudioResource::Instance() {
+    static AudioResource sInstance;
+    return sInstance;
+}
