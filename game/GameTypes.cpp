@@ -42,10 +42,12 @@ void ReadWaveform(RippleEffect& c, const ComponentFields& f) {
 
 void RegisterGameTypes(engine::TypeRegistry& registry) {
     registry.Register<UAddCoinAnim>("UAddCoinAnim");
-    registry.Register<UDiamondFlyAnim>(
-        "UDiamondFlyAnim", [](UDiamondFlyAnim& c, const ComponentFields& f) { c.iRadius = f.Float("iRadius", c.iRadius); });
+    registry.Register<UDiamondFlyAnim>("UDiamondFlyAnim", [](UDiamondFlyAnim& c, const ComponentFields& f) {
+        c.iRadius = f.Float("iRadius", c.iRadius);
+    });
     registry.Register<AdLoadingRotation>(
-        "AdLoadingRotation", [](AdLoadingRotation& c, const ComponentFields& f) { c.speed = f.Float("speed", c.speed); });
+        "AdLoadingRotation",
+        [](AdLoadingRotation& c, const ComponentFields& f) { c.speed = f.Float("speed", c.speed); });
     registry.Register<UIMaskLayer>("UIMaskLayer");
     registry.Register<UGraphic>("UGraphic");
     registry.Register<FpsViewer>("FpsViewer");

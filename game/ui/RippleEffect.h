@@ -59,8 +59,8 @@ public:
     float SampleWaveform(float t) const;
 
     /// The ring's profile as (t, value) keys with t ascending in 0 ... 1 and values in -1 ... 1.
-    std::vector<engine::Vector2> waveform = {{0.0f, 0.0f}, {0.05f, 0.0f}, {0.1f, 1.0f}, {0.2f, -1.0f},
-                                             {0.3f, 0.0f}, {1.0f, 0.0f}};
+    std::vector<engine::Vector2> waveform = {{0.0f, 0.0f},  {0.05f, 0.0f}, {0.1f, 1.0f},
+                                             {0.2f, -1.0f}, {0.3f, 0.0f},  {1.0f, 0.0f}};
     float refractionStrength = 0.5f;
     engine::Color reflectionColor = engine::Color(0.04f, 0.04f, 0.04f, 1.0f);
     float reflectionStrength = 0.7f;

@@ -38,6 +38,12 @@ void UAddCoinAnim::Update() {
     ++mGap;
 }
 
+void UAddCoinAnim::OnDisable() {
+    while (!mRunning.empty()) {
+        OnAnimOver();
+    }
+}
+
 void UAddCoinAnim::Play(const std::string& msg) {
     SceneObject* t = GetText();
     if (t == nullptr) {
@@ -92,7 +98,9 @@ Routine UAddCoinAnim::StartAnim(Handle<SceneObject> t) {
 }
 
 void UAddCoinAnim::PlayTransAnim(SceneObject& t) {
-    Tweens::MoveLocal(t.GetTransform(), mStartValue + kRise, kRiseSeconds).OnComplete([this] { OnAnimOver(); });
+    Tweens::MoveLocal(t.GetTransform(), mStartValue + kRise, kRiseSeconds).OnComplete([this] {
+        OnAnimOver();
+    });
 }
 
 void UAddCoinAnim::PlayGraphicAnim(SceneObject& t) {

@@ -16,6 +16,8 @@ public:
 
     void Start() override;
     void Update() override;
+    /// Labels in flight go back to the pool: their rise stops with the object and would never end.
+    void OnDisable() override;
 
     /// Queues a label showing "+" followed by `msg`.
     void Play(const std::string& msg);

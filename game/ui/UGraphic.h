@@ -9,5 +9,6 @@ public:
     UGraphic() { mColor = engine::Color(1.0f, 1.0f, 1.0f, 0.0f); }
 
 protected:
-    void AddGeometry(engine::UiDrawList& list, const engine::UiTransform& toScreen, float alpha) const override;
+    void AddGeometry(engine::UiDrawList& list, const engine::UiTransform& toScreen,
+                     float alpha) const override;
 };

@@ -15,8 +15,7 @@ constexpr float kReferenceAspect = Canvas::kReferenceWidth / Canvas::kReferenceH
 
 void UIMaskLayer::Start() {
     // The picture is letterboxed into the reference frame, so the screen the canvas shows has its shape.
-    const float aspect = Canvas::kReferenceWidth / Canvas::kReferenceHeight;
-    RectTransform::Of(Object()).SetSizeDelta(MaskSize(aspect));
+    RectTransform::Of(Object()).SetSizeDelta(MaskSize(kReferenceAspect));
 }
 
 Vector2 UIMaskLayer::MaskSize(float aspect) {

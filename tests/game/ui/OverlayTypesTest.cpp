@@ -25,8 +25,8 @@ std::unique_ptr<Component> Create(const TypeRegistry& registry, const std::strin
 TEST(OverlayTypes, EveryWidgetIsKnownToScenesByItsName) {
     TypeRegistry registry;
     RegisterGameTypes(registry);
-    for (const char* name : {"UAddCoinAnim", "UDiamondFlyAnim", "AdLoadingRotation", "UIMaskLayer", "UGraphic",
-                             "FpsViewer", "RippleEffect"}) {
+    for (const char* name : {"UAddCoinAnim", "UDiamondFlyAnim", "AdLoadingRotation", "UIMaskLayer",
+                             "UGraphic", "FpsViewer", "RippleEffect"}) {
         std::vector<std::string> errors;
         EXPECT_NE(Create(registry, name, "{}", errors), nullptr) << name;
         EXPECT_TRUE(errors.empty()) << name;

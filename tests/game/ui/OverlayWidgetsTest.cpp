@@ -40,9 +40,15 @@ TEST(UIMaskLayerSize, FollowsTheScreenShapeFromThePortraitFrame) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {720.0f / 1280.0f, {720, 1280}},  {0.75f, {960, 1280}},    {1080.0f / 1920.0f, {720, 1280}},
-        {0.5f, {720, 1440}},              {1080.0f / 2340.0f, {720, 1560}}, {16.0f / 9.0f, {2275, 1280}},
-        {0.0f, {720, 1280}},              {-1.0f, {720, 1280}},    {nan, {720, 1280}},
+        {720.0f / 1280.0f, {720, 1280}},
+        {0.75f, {960, 1280}},
+        {1080.0f / 1920.0f, {720, 1280}},
+        {0.5f, {720, 1440}},
+        {1080.0f / 2340.0f, {720, 1560}},
+        {16.0f / 9.0f, {2275, 1280}},
+        {0.0f, {720, 1280}},
+        {-1.0f, {720, 1280}},
+        {nan, {720, 1280}},
     };
     for (const Case& c : cases) {
         const Vector2 size = UIMaskLayer::MaskSize(c.aspect);
@@ -80,8 +86,10 @@ TEST_F(OverlayWidgetsTest, InvisibleGraphicCatchesTapsInsideItsRectangleAndDraws
 
 TEST_F(OverlayWidgetsTest, InvisibleGraphicBlocksTheButtonBelowIt) {
     int clicks = 0;
-    MakeImage(mCanvas, "button", {0, 0}, {200, 100})->AddComponent<Button>()->OnClick().AddListener(
-        [&clicks] { ++clicks; });
+    MakeImage(mCanvas, "button", {0, 0}, {200, 100})
+        ->AddComponent<Button>()
+        ->OnClick()
+        .AddListener([&clicks] { ++clicks; });
     MakeRect(mCanvas, "blocker", {0, 0}, {720, 1280})->AddComponent<UGraphic>();
     Tap(Screen({0, 0}));
     EXPECT_EQ(clicks, 0);
@@ -93,7 +101,8 @@ TEST_F(OverlayWidgetsTest, FpsReadoutShowsFramesPerRealSecondNearTheTop) {
         int framesToFirstReadout;
         const char* readout;
     };
-    const Case cases[] = {{1.0f / 60.0f, 6, "FPS: 60.00"}, {1.0f / 30.0f, 3, "FPS: 30.00"}, {0.25f, 1, "FPS: 4.00"}};
+    const Case cases[] = {
+        {1.0f / 60.0f, 6, "FPS: 60.00"}, {1.0f / 30.0f, 3, "FPS: 30.00"}, {0.25f, 1, "FPS: 4.00"}};
     for (const Case& c : cases) {
         SceneObject* viewer = MakeRect(mCanvas, "fps", {0, 0}, {720, 1280});
         auto* fps = viewer->AddComponent<FpsViewer>();

@@ -1,6 +1,6 @@
+#include "game/ui/RippleEffect.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "game/ui/RippleEffect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/ui/Text.h"
 #include "game/ui/UAddCoinAnim.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -89,6 +89,25 @@ TEST_F(UAddCoinAnimTest, ALabelRisesFadesAndReturnsToThePoolForReuse) {
     EXPECT_EQ(mAnim->Object().ChildCount(), children) << "the idle label is reused";
     EXPECT_EQ(mAnim->Loading().front().Get(), label);
     EXPECT_EQ(label->GetComponent<Text>()->GetText(), "+8");
+}
+
+TEST_F(UAddCoinAnimTest, HidingTheWidgetMidFlightPoolsItsLabels) {
+    mAnim->Play("1");
+    mAnim->Play("2");
+    StartFrames(1);
+    mEngine.RunFrames(5);
+    ASSERT_EQ(mAnim->Running().size(), 1u);
+    mAnim->Object().SetActive(false);
+    mEngine.RunFor(2.0);
+    mAnim->Object().SetActive(true);
+    EXPECT_TRUE(mAnim->Running().empty());
+    ASSERT_EQ(mAnim->Waiting().size(), 1u);
+    EXPECT_FALSE(mAnim->Waiting().front()->ActiveSelf());
+    ASSERT_EQ(mAnim->Loading().size(), 1u) << "a label not yet started still waits its turn";
+    StartFrames(1);
+    mEngine.RunFor(1.3);
+    EXPECT_TRUE(mAnim->Running().empty()) << "and runs its course once the widget is back";
+    EXPECT_EQ(mAnim->Waiting().size(), 2u);
 }
 
 TEST(UAddCoinAnimAlone, WithoutALabelChildItLogsAndShowsNothing) {

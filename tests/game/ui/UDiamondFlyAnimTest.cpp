@@ -1,6 +1,6 @@
+#include "game/ui/UDiamondFlyAnim.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
-#include "game/ui/UDiamondFlyAnim.h"
 #include "tests/engine/ui/UiFixture.h"
 
 #include <cmath>
