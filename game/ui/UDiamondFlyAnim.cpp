@@ -31,6 +31,12 @@ void UDiamondFlyAnim::Start() {
     }
 }
 
+void UDiamondFlyAnim::LateUpdate() {
+    if (mIsPlaying) {
+        Complete();
+    }
+}
+
 void UDiamondFlyAnim::PlayAnim(Transform* pFrom, Transform& pTo) {
     if (mIsPlaying) {
         return;
@@ -101,8 +107,8 @@ void UDiamondFlyAnim::Complete() {
         }
         if (running.second) {
             running.second->Object().SetActive(false);
+            PlayDest();
         }
-        PlayDest();
     }
     mCoinTweener.swap(mTemp);
     if (mCoinTweener.empty() && mIsPlaying) {

@@ -17,6 +17,8 @@ class Transform;
 class UDiamondFlyAnim : public engine::ComponentOf<UDiamondFlyAnim> {
 public:
     void Start() override;
+    /// Settles flights that ended without arriving (their coin was destroyed), so that a play always ends.
+    void LateUpdate() override;
 
     /// Flies the coins from `pFrom` (the widget's own place when null) to `pTo`; ignored while playing.
     void PlayAnim(engine::Transform* pFrom, engine::Transform& pTo);

@@ -100,3 +100,15 @@ TEST_F(UDiamondFlyAnimTest, ANewPlayStartsFromTheWidgetItselfAfterTheLastEnds) {
     mEngine.RunFor(1.5);
     EXPECT_EQ(mOvers, 2);
 }
+
+TEST_F(UDiamondFlyAnimTest, APlayEndsEvenWhenCoinsAreDestroyedInFlight) {
+    mAnim->PlayAnim(nullptr, mTarget->GetTransform());
+    mEngine.RunFor(0.1);
+    for (SceneObject* coin : mCoins) {
+        mEngine.Destroy(coin);
+    }
+    mEngine.RunFor(1.5);
+    EXPECT_FALSE(mAnim->IsPlaying());
+    EXPECT_EQ(mOvers, 1);
+    EXPECT_FLOAT_EQ(mTarget->GetTransform().LocalScale().x, 1.0f) << "no pulse for coins that never arrived";
+}
