@@ -194,8 +194,8 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
-        engine::Engine engine(
-            engine::EngineOptions{cl.dataDir, assets, cl.seed, {engine::RegisterEngineTypes, RegisterGameTypes}});
+        engine::Engine engine(engine::EngineOptions{
+            cl.dataDir, assets, cl.seed, {engine::RegisterEngineTypes, RegisterGameTypes}});
         if (!engine.LoadScene(cl.scene)) {
             std::cerr << "velmoor: cannot load the scene " << cl.scene << "\n";
             return 1;
