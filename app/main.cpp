@@ -13,6 +13,7 @@
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/window/Window.h"
+#include "game/GameTypes.h"
 #include "game/state/GameConstData.h"
 
 #include <atomic>
@@ -193,7 +194,8 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
-        engine::Engine engine(engine::EngineOptions{cl.dataDir, assets, cl.seed, {engine::RegisterEngineTypes}});
+        engine::Engine engine(engine::EngineOptions{
+            cl.dataDir, assets, cl.seed, {engine::RegisterEngineTypes, RegisterGameTypes}});
         if (!engine.LoadScene(cl.scene)) {
             std::cerr << "velmoor: cannot load the scene " << cl.scene << "\n";
             return 1;

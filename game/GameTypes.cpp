@@ -2,6 +2,8 @@
 
 #include "engine/core/ComponentFields.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/Image.h"
+#include "game/state/Loading.h"
 #include "game/ui/AdLoadingRotation.h"
 #include "game/ui/FpsViewer.h"
 #include "game/ui/RippleEffect.h"
@@ -41,6 +43,8 @@ void ReadWaveform(RippleEffect& c, const ComponentFields& f) {
 } // namespace
 
 void RegisterGameTypes(engine::TypeRegistry& registry) {
+    registry.Register<Loading>(
+        "Loading", [](Loading& l, const ComponentFields& f) { f.Ref("progressBar", l.progressBar); });
     registry.Register<UAddCoinAnim>("UAddCoinAnim");
     registry.Register<UDiamondFlyAnim>("UDiamondFlyAnim", [](UDiamondFlyAnim& c, const ComponentFields& f) {
         c.iRadius = f.Float("iRadius", c.iRadius);

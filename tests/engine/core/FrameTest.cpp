@@ -2,10 +2,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EngineModule.h"
 #include "engine/core/InputEvent.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -194,16 +197,19 @@ TEST_F(FrameTest, PostedWorkFromAnotherThreadRunsInTheFirstPhase) {
 }
 
 TEST_F(FrameTest, PersistentObjectsSurviveASceneChange) {
-    Engine engine;
+    testsupport::TempDir assets;
+    std::filesystem::create_directories(assets.Path() / "scenes");
+    std::ofstream(assets.Path() / "scenes" / "Next.json") << R"({"objects": [{"name": "next"}]})";
+    Engine engine(EngineOptions{"", assets.Str(), 1});
     SceneObject* keep = engine.CreateObject("[Keep]");
     engine.MarkPersistent(keep);
     engine.CreateObject("gone");
     Handle<SceneObject> keepHandle(keep);
-    ASSERT_TRUE(engine.LoadScene("Loading"));
+    ASSERT_TRUE(engine.LoadScene("Next"));
     EXPECT_TRUE(keepHandle);
     EXPECT_EQ(engine.Find("gone"), nullptr);
     EXPECT_EQ(engine.Find("[Keep]"), keep);
-    EXPECT_EQ(engine.ActiveScene().Name(), "Loading");
+    EXPECT_EQ(engine.ActiveScene().Name(), "Next");
 }
 
 TEST_F(FrameTest, HooksInheritedFromAnIntermediateBaseStillRun) {
