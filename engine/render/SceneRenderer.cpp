@@ -16,6 +16,7 @@
 #include "engine/render/Textures.h"
 #include "engine/render/detail/GlProgram.h"
 #include "engine/render/detail/GlTexture.h"
+#include "engine/render/detail/GlTextureCache.h"
 #include "engine/render/detail/SceneMatrix.h"
 #include "engine/render/detail/SceneMesh.h"
 #include "engine/render/detail/SceneRig.h"
@@ -149,11 +150,6 @@ struct MeshEntry {
     std::unique_ptr<SceneMesh> gpu;       // null: the mesh cannot be drawn
 };
 
-struct TextureEntry {
-    std::shared_ptr<const RgbaImage> image;
-    std::unique_ptr<GlTexture> gpu; // null: the picture cannot be drawn
-};
-
 /// The 3 x 3 matrix that carries mesh normals to world normals: the inverse transpose of rotation times
 /// scale, which is rotation times the inverse scale.
 std::array<float, 9> NormalMatrix(const Quaternion& rotation, const Vector3& scale) {
@@ -192,13 +188,12 @@ struct SceneRenderer::Gpu {
     GlProgram lit;
     GlProgram depth;
     GlProgram sprite;
-    GlTexture white;
+    GlTextureCache textures;
     GLuint shadowFramebuffer = 0;
     GLuint shadowMap = 0;
     GLuint spriteArray = 0;
     GLuint spriteBuffer = 0;
     std::map<std::string, MeshEntry, std::less<>> meshes;
-    std::map<std::string, TextureEntry, std::less<>> textures;
     std::map<std::string, std::optional<SceneRig>, std::less<>> rigs; // nullopt: malformed, not drawn
     std::vector<float> spriteVertices;
 
@@ -255,7 +250,7 @@ bool SceneRenderer::Create() {
         !gpu->sprite.Create("scene sprite", kSpriteVertex, kSpriteFragment)) {
         return false;
     }
-    gpu->white.Upload(RgbaImage{1, 1, {255, 255, 255, 255}});
+    gpu->textures.Create();
 
     GLint previous = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
@@ -438,7 +433,7 @@ void SceneRenderer::CollectMeshes(Frame& frame) {
         const Material* material = renderer->GetMaterial().get();
         const GlTexture* texture = material != nullptr && !material->texture.empty()
                                        ? UploadedTexture(material->texture)
-                                       : &gpu.white;
+                                       : &gpu.textures.White();
 
         const Transform& transform = renderer->GetTransform();
         const Vector3 position = transform.Position();
@@ -478,20 +473,11 @@ const SceneMesh* SceneRenderer::UploadedMesh(const std::shared_ptr<const MeshDat
 
 const GlTexture* SceneRenderer::UploadedTexture(const std::string& name) {
     // The Textures cache logs a picture it cannot read, once; the material's colour still shows.
-    std::shared_ptr<const RgbaImage> image = mEngine.Service<Textures>().Load(name);
-    TextureEntry& entry = mGpu->textures[name];
-    if (entry.image != image) {
-        entry.image = image;
-        entry.gpu.reset();
-        if (image) {
-            entry.gpu = std::make_unique<GlTexture>();
-            if (!entry.gpu->Upload(*image)) {
-                entry.gpu.reset();
-                WarnOnce("texture:" + name, "picture \"" + name + "\" cannot be drawn; it shows plain white");
-            }
-        }
+    const GlTextureCache::Found found = mGpu->textures.Find(mEngine.Service<Textures>().Load(name));
+    if (found.failedNow) {
+        WarnOnce("texture:" + name, "picture \"" + name + "\" cannot be drawn; it shows plain white");
     }
-    return entry.gpu ? entry.gpu.get() : &mGpu->white;
+    return found.texture != nullptr ? found.texture : &mGpu->textures.White();
 }
 
 void SceneRenderer::CollectSkeletons(Frame& frame) {
@@ -532,7 +518,8 @@ void SceneRenderer::CollectSkeletons(Frame& frame) {
         const float depth = Vector3::Dot(position - frame.cameraPosition, forward);
         for (size_t i = 0; i < pose.size(); ++i) {
             const SceneRig::Bone& bone = rig.Bones()[i];
-            const GlTexture* texture = bone.picture.empty() ? &mGpu->white : UploadedTexture(bone.picture);
+            const GlTexture* texture =
+                bone.picture.empty() ? &mGpu->textures.White() : UploadedTexture(bone.picture);
             frame.transparent.push_back(Frame::Item{mesh,
                                                     texture,
                                                     bone.color,

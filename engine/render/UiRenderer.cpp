@@ -8,7 +8,7 @@
 #include "engine/render/UiDrawList.h"
 #include "engine/render/UiDrawable.h"
 #include "engine/render/detail/GlProgram.h"
-#include "engine/render/detail/GlTexture.h"
+#include "engine/render/detail/GlTextureCache.h"
 
 #include <epoxy/gl.h>
 
@@ -62,11 +62,6 @@ struct DrawCall {
     GLsizei count = 0;
 };
 
-struct CachedTexture {
-    std::weak_ptr<const RgbaImage> source;
-    std::unique_ptr<GlTexture> texture; // nullptr when the picture could not be uploaded
-};
-
 struct PlacedEntry {
     GlyphAtlas::Entry entry;
     int pixelSize = 0;
@@ -78,11 +73,10 @@ struct UiRenderer::Gl {
     GlProgram program;
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
-    GlTexture white;
     GLuint atlasTexture = 0;
     std::optional<std::uint64_t> atlasVersion;
     std::optional<GlyphAtlas> atlas;
-    std::unordered_map<const RgbaImage*, CachedTexture> textures;
+    GlTextureCache textures;
     UiDrawList list;
     std::vector<UiVertex> vertices;
     std::vector<DrawCall> calls;
@@ -103,21 +97,12 @@ struct UiRenderer::Gl {
 };
 
 GLuint UiRenderer::Gl::TextureFor(const std::shared_ptr<const RgbaImage>& picture) {
-    if (picture == nullptr) {
-        return white.Id();
+    const GlTextureCache::Found found = textures.Find(picture);
+    if (found.failedNow) {
+        Log::Warning("a " + std::to_string(picture->width) + " x " + std::to_string(picture->height) +
+                     " interface picture has inconsistent pixels; drawn as plain colour");
     }
-    CachedTexture& cached = textures[picture.get()];
-    // A picture freed and another made at its address is a different picture.
-    if (cached.source.lock() != picture) {
-        cached.source = picture;
-        cached.texture = std::make_unique<GlTexture>();
-        if (!cached.texture->Upload(*picture)) {
-            Log::Warning("a " + std::to_string(picture->width) + " x " + std::to_string(picture->height) +
-                         " interface picture has inconsistent pixels; drawn as plain colour");
-            cached.texture.reset();
-        }
-    }
-    return cached.texture != nullptr ? cached.texture->Id() : white.Id();
+    return found.texture != nullptr ? found.texture->Id() : textures.White().Id();
 }
 
 std::vector<PlacedEntry> UiRenderer::Gl::PlaceGlyphs(float pixelsPerUnit) {
@@ -234,7 +219,7 @@ bool UiRenderer::Create() {
                           reinterpret_cast<const void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
 
-    gl->white.Upload(RgbaImage{1, 1, {255, 255, 255, 255}});
+    gl->textures.Create();
 
     GLint maxTexture = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
@@ -285,7 +270,7 @@ void UiRenderer::Draw(const Viewport& viewport) {
             gl.AddCall(gl.TextureFor(item.picture), item.clip, first);
         }
     }
-    std::erase_if(gl.textures, [](const auto& entry) { return entry.second.source.expired(); });
+    gl.textures.DropUnused();
     if (gl.calls.empty()) {
         return;
     }
