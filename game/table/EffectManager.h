@@ -35,11 +35,6 @@ public:
     /// Finds the effects and lamps, restores the prize ladders and the party-time lamps from the store.
     void Start() override;
 
-    /// Reads the stored "PartyTimeLightCount" into GameData::PartyTimeLightCount and returns it. A count
-    /// above 8 (9 is held only while party time runs, so it is left over from a run cut short) or below 0
-    /// becomes 0 and 0 is stored: every reader of the key at start applies this one rule.
-    static int RestorePartyTimeLightCount();
-
     /// Shows a spray's glow and plays its particles: type 0 the small-ball spray (left), any other the
     /// big-ball spray (right).
     void CreateBallLight(int type);
