@@ -9,12 +9,15 @@
 #include "engine/device/RecordingDevice.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "framework/core/TimeUtil.h"
 #include "framework/sdk/CorvaneSDK.h"
 #include "game/GameTypes.h"
 #include "game/state/DownloadingConfig.h"
 #include "game/state/GameConstData.h"
 #include "game/state/GameData.h"
+#include "game/state/GameSaveData.h"
 #include "game/state/Loading.h"
+#include "game/table/BallManager.h"
 #include "game/table/BallTriggerAwardManager.h"
 #include "game/table/EventKey.h"
 #include "game/table/EventManager.h"
@@ -29,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -55,6 +59,7 @@ struct TableStateGuard : GameStateGuard {
         Velmoor::sendNotice = false;
         Velmoor::ballTriggerAwardManager.reset();
         Velmoor::ballManager.reset();
+        GameSaveData::Instance().SetClock({});
     }
     const int surplus = GameData::surplusAddBallCount;
     const int64_t endTimeDis = GameData::endTimeDis;
@@ -87,7 +92,10 @@ class VelmoorTest : public ::testing::Test {
 protected:
     static constexpr int kConfiguredBalls = 77;
 
-    void SetUp() override { engine::Log::SetStderr(false); }
+    void SetUp() override {
+        engine::Log::SetStderr(false);
+        GameSaveData::Instance().SetClock([this] { return mNow; });
+    }
     void TearDown() override { engine::Log::SetStderr(true); }
 
     /// Makes the engine on this data directory (the test's own by default); stored values are written
@@ -153,6 +161,8 @@ protected:
     }
 
     TableStateGuard mGuard;
+    /// The saver's wall clock, fixed so that no day change falls inside a test.
+    const std::chrono::system_clock::time_point mNow = std::chrono::system_clock::now();
     testsupport::TempDir mData;
     std::unique_ptr<engine::Engine> mEngine;
     engine::SceneObject* mButton = nullptr;
@@ -184,6 +194,8 @@ TEST_F(VelmoorTest, FirstStartAndLaterStartsSetBallsBonusHintAndFreeBallUses) {
         MakeEngine(data.Str());
         engine::SettingsStore& store = mEngine->Settings();
         if (c.enteredBefore) {
+            // Played earlier today: no day change resets the free-ball uses.
+            store.SetInt("lastLoginDate", std::stoi(Corvane::TimeUtil::GetToday(mNow)));
             store.SetInt("firstIntoGame", 1);
             store.SetInt("SurlusNormalBall", c.storedBalls);
             store.SetInt("SuperBouns", c.storedBonus);
