@@ -1,6 +1,9 @@
 #include "game/table/Velmoor.h"
 
 #include "engine/all/EngineTypes.h"
+#include "engine/base/Log.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
@@ -153,6 +156,16 @@ protected:
         return table;
     }
 
+    /// Whether a source of the table's sound player plays the clip of this name.
+    bool IsPlaying(const std::string& clip) const {
+        for (engine::AudioSource* source : mVelmoor->Object().GetComponents<engine::AudioSource>()) {
+            if (source->IsPlaying() && source->Clip() != nullptr && source->Clip()->Name() == clip) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     /// Runs frames until `seconds` of game time have passed since the engine started.
     void RunUntil(double seconds) {
         while (mEngine->GetClock().GameTime() < seconds) {
@@ -272,6 +285,33 @@ TEST_F(VelmoorTest, OneFrameAnswersEveryRaisedRequestOnce) {
     EXPECT_EQ(log.Count(engine::LogLevel::Info, notices), before);
     RunUntil(mEngine->GetClock().GameTime() + 0.2);
     EXPECT_EQ(log.Count(engine::LogLevel::Info, notices), before + 1) << "notices are asked for again after 5 s";
+}
+
+TEST_F(VelmoorTest, PartyTimeCountsDownEverySecondAndTheBackgroundMusicReturnsAfterIt) {
+    Start();
+    mEngine->Settings().SetInt("firstTiggerPartyTime", 1);
+    RunUntil(1.5);
+    GameData::PartyTimeTigger = false;
+    GameData::PartyTimeLightCount = 8;
+    Velmoor::eventManager.Invoke(EventKey::AutoSpraySmallBall, {3});
+    ASSERT_TRUE(GameData::PartyTimeTigger) << "the ninth lamp starts party time";
+    const double started = mEngine->GetClock().GameTime();
+    mEngine->RunFrame(kFrame);
+    EXPECT_EQ(GameData::SurlusPartyTime, 29) << "the first tick comes in the frame that sees the start";
+
+    RunUntil(started + 28.5);
+    EXPECT_EQ(GameData::SurlusPartyTime, 1);
+    RunUntil(started + 29.5);
+    EXPECT_EQ(GameData::SurlusPartyTime, 0);
+    EXPECT_FALSE(GameData::PartyTimeTigger) << "the tick that reaches 0 ends party time";
+    EXPECT_TRUE(mVelmoor->IsRepeating("PartTimeCountDown")) << "the timer sees the 0 at its next tick";
+    RunUntil(started + 30.5);
+    EXPECT_EQ(GameData::SurlusPartyTime, 0);
+    EXPECT_FALSE(mVelmoor->IsRepeating("PartTimeCountDown"));
+    EXPECT_FALSE(IsPlaying("background"));
+    RunUntil(started + 31.5);
+    EXPECT_TRUE(IsPlaying("background")) << "1 s after the last tick";
+    EXPECT_FALSE(IsPlaying("partyTimeBg"));
 }
 
 TEST_F(VelmoorTest, ThePlatformButtonShowsForTheInstallsItsSwitchNames) {
