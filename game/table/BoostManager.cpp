@@ -56,7 +56,8 @@ void BoostManager::CheckBoostEndState() {
     if (curTime < 0.0f) {
         curTime = 0.0f;
         GameData::BoostTigger = false;
-        MovePieces(initRecoveryLeftBoostTransformX, initRecoveryRightBoostTransformX, kRecoveryColliderScaleX);
+        MovePieces(initRecoveryLeftBoostTransformX, initRecoveryRightBoostTransformX,
+                   kRecoveryColliderScaleX);
         if (popManager != nullptr) {
             popManager->GameUIDownTime(popManager->boostTimeDown, popManager->boostTimeDownText, false, 0.0f);
         }

@@ -59,7 +59,8 @@ void JackpotManager::CheckJackpotEndState() {
     if (curTime < 0) {
         curTime = 0;
         if (popManager != nullptr) {
-            popManager->GameUIDownTime(popManager->jackpotTimeDown, popManager->jackpotTimeDownText, false, 0.0f);
+            popManager->GameUIDownTime(popManager->jackpotTimeDown, popManager->jackpotTimeDownText, false,
+                                       0.0f);
         }
         GameData::JackpotTigger = false;
         if (EffectManager* effects = Velmoor::effectManager.Get()) {

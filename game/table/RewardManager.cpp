@@ -1,5 +1,6 @@
 #include "game/table/RewardManager.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/device/DeviceServices.h"
 #include "game/state/Emun.h"
@@ -14,6 +15,7 @@
 #include "game/ui/PopManager.h"
 
 #include <cstddef>
+#include <string>
 
 namespace {
 
@@ -29,33 +31,64 @@ void Credit(Emun::AwardType type, int amount) {
     }
 }
 
-/// The dollar prize (cents) of slot symbol 1 or 2 from the configuration, 0 when the list is short.
+/// The dollar prize (cents) of slot symbol 1 or 2 from the configuration; 0 (logged) when the
+/// configuration gave fewer prizes.
 int SlotDollarPrize(size_t index) {
-    return index < GameData::slotsDollarAward.size() ? GameData::slotsDollarAward[index] : 0;
+    if (index >= GameData::slotsDollarAward.size()) {
+        engine::Log::Warning("RewardManager: no dollar prize " + std::to_string(index) +
+                             " in the slot prizes, the win pays nothing");
+        return 0;
+    }
+    return GameData::slotsDollarAward[index];
 }
 
-void Spray(int key, int count) { Velmoor::eventManager.Invoke(key, {count}); }
+void Spray(int key, int count) {
+    Velmoor::eventManager.Invoke(key, {count});
+}
 
 /// Pays the winning code as the prize table of the slot symbols says; codes without a prize pay nothing.
 void PayCode(int code) {
     switch (code) {
-    case 1: Credit(Emun::AwardType::DOLLAR, SlotDollarPrize(0)); break;
-    case 2: Credit(Emun::AwardType::DOLLAR, SlotDollarPrize(1)); break;
-    case 3: Credit(Emun::AwardType::INTEGRAL, 500); break;
-    case 4: Credit(Emun::AwardType::INTEGRAL, 800); break;
-    case 5: Credit(Emun::AwardType::GC, 400); break;
-    case 6: Credit(Emun::AwardType::GC, 500); break;
+    case 1:
+        Credit(Emun::AwardType::DOLLAR, SlotDollarPrize(0));
+        break;
+    case 2:
+        Credit(Emun::AwardType::DOLLAR, SlotDollarPrize(1));
+        break;
+    case 3:
+        Credit(Emun::AwardType::INTEGRAL, 500);
+        break;
+    case 4:
+        Credit(Emun::AwardType::INTEGRAL, 800);
+        break;
+    case 5:
+        Credit(Emun::AwardType::GC, 400);
+        break;
+    case 6:
+        Credit(Emun::AwardType::GC, 500);
+        break;
     case 7:
         Spray(EventKey::AutoSprayBigBall, 1);
         // The big ball this spray makes on the next frame takes the entry and becomes a zodiac ball.
         GameData::audoZodiacBallList.push_back(1);
         break;
-    case kJackpotCode: JackpotManager::Instance().TiggerJackpotTimeLight(); break;
-    case 9: Spray(EventKey::AutoSpraySmallBall, 3); break;
-    case 10: Spray(EventKey::AutoSpraySmallBall, 6); break;
-    case 11: Spray(EventKey::AutoSprayBigBall, 2); break;
-    case 12: Spray(EventKey::AutoSprayBigBall, 3); break;
-    default: break;
+    case kJackpotCode:
+        JackpotManager::Instance().TiggerJackpotTimeLight();
+        break;
+    case 9:
+        Spray(EventKey::AutoSpraySmallBall, 3);
+        break;
+    case 10:
+        Spray(EventKey::AutoSpraySmallBall, 6);
+        break;
+    case 11:
+        Spray(EventKey::AutoSprayBigBall, 2);
+        break;
+    case 12:
+        Spray(EventKey::AutoSprayBigBall, 3);
+        break;
+    default:
+        break;
     }
 }
 
@@ -75,7 +108,8 @@ void RewardManager::AwardData(const std::vector<int>& hand) {
             AudioManager::Instance->Play("slotWin", false);
         }
         if (GameData::shakeState) {
-            engine::Engine::Current().Service<engine::DeviceServices>().Get().Vibrate(kWinVibrationMilliseconds);
+            engine::Engine::Current().Service<engine::DeviceServices>().Get().Vibrate(
+                kWinVibrationMilliseconds);
         }
         if (EffectManager* effects = Velmoor::effectManager.Get()) {
             if (hand[0] == kJackpotCode) {

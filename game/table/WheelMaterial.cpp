@@ -36,7 +36,8 @@ std::shared_ptr<const engine::Material> WheelMaterial::SetSkin(int index) {
 }
 
 int WheelMaterial::RandomMaterial() {
-    const int rate = WheelData::Instance().CheckDollarRate(GameData::dropNormalBallCount, GameData::DollarAmount);
+    const int rate =
+        WheelData::Instance().CheckDollarRate(GameData::dropNormalBallCount, GameData::DollarAmount);
     engine::Log::Info("生成美币概率:" + std::to_string(rate));
     engine::Random& random = engine::Random::Global();
     int colour = kGreen;

@@ -11,8 +11,9 @@ namespace tables {
 /// Runs the game's own table readers over a folder of tables and counts what they draw: the reward
 /// control's slot hands (SingleData with the dollar risk of ConfigData), the wheel's box colours
 /// (WheelMaterial's draw over WheelData's green rate) and the signs of sprayed zodiac balls
-/// (ZodiacData). The balance and counts passed in are held fixed for the whole run, and the game's generator is seeded first, so a run is
-/// reproducible. Each run points the game's process-wide instances at `tables`, which must outlive them.
+/// (ZodiacData). The balance and counts passed in are held fixed for the whole run, and the game's generator
+/// is seeded first, so a run is reproducible. Each run points the game's process-wide instances at `tables`,
+/// which must outlive them.
 class TableSimulator {
 public:
     explicit TableSimulator(TableFolder& tables) : mTables(tables) {}
