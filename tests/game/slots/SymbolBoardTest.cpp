@@ -37,6 +37,16 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 using Hand = std::vector<int>;
 
+/// An engine with every engine type (the reel prefab names renderers), settings in `dataDir` (empty: in
+/// memory) and assets from `assetsRoot` (empty: the shipped ones).
+engine::EngineOptions Options(const std::string& dataDir, const std::string& assetsRoot) {
+    engine::EngineOptions options;
+    options.dataDir = dataDir;
+    options.assetsRoot = assetsRoot;
+    options.types = {engine::RegisterEngineTypes};
+    return options;
+}
+
 /// Notes what the game events carry while a spin is paid.
 struct EventRecorder : engine::Tracked {
     void OnSmallBallSpray(const EventMgr::Param& param) {
@@ -106,7 +116,7 @@ protected:
     }
 
     testsupport::TempDir dir;
-    engine::Engine engine{engine::EngineOptions{.dataDir = dir.Str(), .types = {engine::RegisterEngineTypes}}};
+    engine::Engine engine{Options(dir.Str(), "")};
     SymbolBoard* board = nullptr;
     EventRecorder mEvents;
     DownData mTable;
@@ -252,7 +262,7 @@ TEST_F(SymbolBoardTest, AScriptedHandTheReelsCannotShowGivesWayToTheDraw) {
 
 TEST(SymbolBoardWithoutReelsTest, WithoutItsReelPrefabTheBoardLogsAndKeepsTheSpinOwed) {
     testsupport::TempDir assets;
-    engine::Engine engine{engine::EngineOptions{.assetsRoot = assets.Str(), .types = {engine::RegisterEngineTypes}}};
+    engine::Engine engine{Options("", assets.Str())};
     Velmoor::ballTriggerAwardManager = std::make_unique<BallTriggerAwardManager>();
     Velmoor::ballTriggerAwardManager->slotsTime = 1;
     testsupport::LogCapture log;

@@ -9,6 +9,13 @@
 
 namespace displaytest {
 
+/// An engine whose settings store lives in `dataDir`.
+inline engine::EngineOptions DataDir(const std::string& dataDir) {
+    engine::EngineOptions options;
+    options.dataDir = dataDir;
+    return options;
+}
+
 /// A digit display as the scene builds one: an object whose children are the places, units first, each
 /// with a renderer for its digit face.
 inline engine::SceneObject* MakeDisplay(engine::Engine& engine, const std::string& name, int places) {

@@ -6,12 +6,16 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Text.h"
 #include "game/state/GameConstData.h"
 #include "game/state/GameData.h"
 #include "game/table/AudioManager.h"
 #include "game/table/AudioResource.h"
+#include "game/table/GameTest.h"
 #include "game/table/LightUp.h"
 #include "game/table/PartTimeWheelLight.h"
+#include "game/table/Velmoor.h"
+#include "tests/game/table/DisplayFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -21,6 +25,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using displaytest::DataDir;
 
 namespace {
 
@@ -65,12 +71,19 @@ public:
             engine.CreateObject("nomalLight" + std::to_string(j));
             engine.CreateObject("lightUp" + std::to_string(j));
         }
+        for (int i = 0; i < 7; ++i) {
+            engine.CreateObject("award" + std::to_string(i))->AddComponent<engine::Text>();
+        }
         engine::SceneObject* root = engine.CreateObject("Velmoor");
         root->AddComponent<AudioManager>();
         effects = root->AddComponent<EffectManager>();
+        Velmoor::gameTest = root->AddComponent<GameTest>();
         engine.RunFrame(kFrame);
     }
-    ~EffectTable() { AudioResource::Instance().audioResource = mSavedNames; }
+    ~EffectTable() {
+        AudioResource::Instance().audioResource = mSavedNames;
+        Velmoor::gameTest.Reset();
+    }
 
     bool Active(const std::string& name) const {
         engine::SceneObject* object = engine.FindAny(name);
@@ -101,6 +114,9 @@ public:
         }
         return lit;
     }
+    std::string Text(const std::string& name) const {
+        return engine.FindAny(name)->GetComponent<engine::Text>()->GetText();
+    }
     int PlayingSounds(const std::string& clip) const {
         int playing = 0;
         for (engine::AudioSource* source : engine.FindAny("Velmoor")->GetComponents<engine::AudioSource>()) {
@@ -110,7 +126,7 @@ public:
     }
 
     testsupport::TempDir dir;
-    mutable engine::Engine engine{engine::EngineOptions{.dataDir = dir.Str()}};
+    mutable engine::Engine engine{DataDir(dir.Str())};
     EffectManager* effects = nullptr;
 
 private:
@@ -283,8 +299,11 @@ TEST(EffectManagerTest, BadLadderInputIsLoggedAndChangesNothing) {
     EXPECT_EQ(table.Ladder("EF_light_paypal_"), "");
 }
 
-TEST(EffectManagerTest, ABoxLightStaysOnHalfASecondAfterTheLatestBall) {
+TEST(EffectManagerTest, ABoxLightStaysOnHalfASecondAfterTheLatestBallAndItsCounterCounts) {
     EffectTable table;
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(table.Text("award" + std::to_string(i)), "0");
+    }
     table.effects->LightUpBox(2);
     EXPECT_TRUE(table.Active("EF_dengpai2"));
     table.engine.RunFor(0.3);
@@ -295,7 +314,9 @@ TEST(EffectManagerTest, ABoxLightStaysOnHalfASecondAfterTheLatestBall) {
     EXPECT_FALSE(table.Active("EF_dengpai2"));
     for (int i : {0, 1, 3, 4, 5, 6}) {
         EXPECT_FALSE(table.Active("EF_dengpai" + std::to_string(i)));
+        EXPECT_EQ(table.Text("award" + std::to_string(i)), "0");
     }
+    EXPECT_EQ(table.Text("award2"), "2");
 }
 
 TEST(EffectManagerTest, ASprayGlowShowsUntilItsBurstHasPlayedOut) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+using displaytest::DataDir;
 using displaytest::MakeDisplay;
 using displaytest::Shown;
 
@@ -58,7 +59,7 @@ protected:
     }
 
     testsupport::TempDir dir;
-    engine::Engine engine{engine::EngineOptions{.dataDir = dir.Str()}};
+    engine::Engine engine{DataDir(dir.Str())};
     engine::SceneObject* sphere = nullptr;
     engine::SceneObject* partTime = nullptr;
     engine::SceneObject* bonus = nullptr;
