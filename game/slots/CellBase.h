@@ -33,8 +33,6 @@ public:
     /// Spins the reel for `time` seconds; the front face takes symbolCode halfway, the stop shakes the reel,
     /// and the reel of column 2 raises event 2000 when its shake ends.
     void PlayMove();
-    /// Nothing: a spin always runs to its end.
-    void StopMove();
     /// Waits half the spin, then puts symbolCode on face 0.
     engine::Routine ReplaceSymbol();
 

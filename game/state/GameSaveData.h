@@ -41,13 +41,16 @@ public:
     /// The credit is used up (offlineAddBall becomes 0), so a second call adds nothing. The caller sets the
     /// ball counter to the result.
     int CreditOfflineBalls();
+    /// Counts one use of the free-balls popup: GameData::surplusAddBallCount goes down by 1, never below 0,
+    /// and is stored. Returns the uses left today.
+    int UseSurplusAddBall();
     /// The stored "PartyTimeLightCount"; a value outside 0..8 (9 is left over from an interrupted party
     /// time) is stored back as 0 and read as 0.
     int ReadPartyTimeLightCount();
-    /// Restores GameData's zodiac points and prize states (lists and sign-name maps) from "zodiacCollectList",
-    /// "zodiacCollectAwardList" and "zodiacCollectAwardDictionary", and rebuilds GameData::zodiacBallCount
-    /// from the points. An empty key leaves its list as it is; a damaged one (not twelve non-negative
-    /// integers) is logged and left as it is too.
+    /// Restores GameData's zodiac points and prize states (lists and sign-name maps) from
+    /// "zodiacCollectList", "zodiacCollectAwardList" and "zodiacCollectAwardDictionary", and rebuilds
+    /// GameData::zodiacBallCount from the points. An empty key leaves its list as it is; a damaged one (not
+    /// twelve non-negative integers) is logged and left as it is too.
     void RestoreZodiacCollect();
 
     /// Counts one ball dropped by the player outside jackpot time: the drop milestones, the rating popup at

@@ -29,8 +29,8 @@ public:
     bool operator==(const EventMgr& other) const;
 
     /// The integer in the first element of `param` (int, long or float, the latter truncated); 0 with a
-    /// log line naming `eventName` when the array is empty or holds something else.
-    static int FirstInt(const Param& param, int eventName);
+    /// log line naming event code `key` when the array is empty or holds something else.
+    static int FirstInt(const Param& param, int key);
 
 private:
     struct Binding {

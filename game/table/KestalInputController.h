@@ -101,4 +101,6 @@ private:
 
     /// The running ShowHand routine, if any.
     engine::RoutineHandle mShowHand;
+    /// The free-balls popup was offered during the current touch; a held finger offers it once.
+    bool mSphereOffered = false;
 };

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "engine/all/EngineTypes.h"
+#include "engine/core/Engine.h"
+#include "game/state/ConfigData.h"
+#include "game/state/GameData.h"
+#include "game/table/BallTypes.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+/// Keeps the static table state that the ball code writes and puts it back when it goes.
+struct BallStateGuard {
+    BallStateGuard() = default;
+    BallStateGuard(const BallStateGuard&) = delete;
+    BallStateGuard& operator=(const BallStateGuard&) = delete;
+    ~BallStateGuard() {
+        GameData::smallBallList = smallBalls;
+        GameData::bigBallList = bigBalls;
+        GameData::smallBallString = smallString;
+        GameData::bigBallString = bigString;
+        GameData::audoZodiacBallList = zodiacOwed;
+        GameData::zodiacCollectList = collect;
+        GameData::zodiacCollectDictionary = collectDictionary;
+        GameData::zodiacBallCount = zodiacCount;
+        GameData::redTipsList = redTips;
+        GameData::wheelColorList = wheelColors;
+        GameData::WhellHaveBigBall = wheelOwed;
+        GameData::WhellCreateBigBall = wheelLaunches;
+        GameData::PartyTimeTigger = partyTime;
+        GameData::JackpotTigger = jackpot;
+        GameData::FormalStart = formalStart;
+        GameData::SurlusNormalBall = balls;
+        GameData::dropNormalBallCount = dropped;
+        GameData::shakeState = shake;
+        ConfigData::Instance().zodiacMaterials = materials;
+    }
+
+    const std::vector<engine::Handle<SmallBall>> smallBalls = GameData::smallBallList;
+    const std::vector<engine::Handle<BigBall>> bigBalls = GameData::bigBallList;
+    const std::string smallString = GameData::smallBallString;
+    const std::string bigString = GameData::bigBallString;
+    const std::vector<int> zodiacOwed = GameData::audoZodiacBallList;
+    const std::vector<int> collect = GameData::zodiacCollectList;
+    const std::map<std::string, int> collectDictionary = GameData::zodiacCollectDictionary;
+    const int zodiacCount = GameData::zodiacBallCount;
+    const std::vector<int> redTips = GameData::redTipsList;
+    const std::vector<int> wheelColors = GameData::wheelColorList;
+    const std::vector<int> wheelOwed = GameData::WhellHaveBigBall;
+    const std::vector<int> wheelLaunches = GameData::WhellCreateBigBall;
+    const bool partyTime = GameData::PartyTimeTigger;
+    const bool jackpot = GameData::JackpotTigger;
+    const bool formalStart = GameData::FormalStart;
+    const int balls = GameData::SurlusNormalBall;
+    const int dropped = GameData::dropNormalBallCount;
+    const bool shake = GameData::shakeState;
+    const std::vector<std::shared_ptr<const engine::Material>> materials = ConfigData::Instance().zodiacMaterials;
+};
+
+/// A headless engine whose resources are a few fixture prefabs: the two ball kinds as dynamic spheres
+/// with a renderer, and a small static nail. The table state starts empty and is restored afterwards.
+class BallTableFixture : public ::testing::Test {
+protected:
+    BallTableFixture() {
+        WritePrefab("smallball", R"({"name": "smallball", "tag": "smallball", "components": [
+            {"type": "SphereCollider", "fields": {"radius": 0.12}},
+            {"type": "RigidBody", "fields": {"mass": 1}},
+            {"type": "MeshRenderer", "fields": {"mesh": "sphere"}}]})");
+        WritePrefab("bigball", R"({"name": "bigball", "tag": "bigball", "components": [
+            {"type": "SphereCollider", "fields": {"radius": 0.2}},
+            {"type": "RigidBody", "fields": {"mass": 3}},
+            {"type": "MeshRenderer", "fields": {"mesh": "sphere"}}]})");
+        WritePrefab("nail", R"({"name": "nail", "components": [
+            {"type": "CylinderCollider", "fields": {"radius": 0.02, "height": 0.3, "direction": 2}}]})");
+        GameData::smallBallList.clear();
+        GameData::bigBallList.clear();
+        GameData::smallBallString.clear();
+        GameData::bigBallString.clear();
+        engine::EngineOptions options;
+        options.assetsRoot = mAssets.Str();
+        options.types = {engine::RegisterEngineTypes, RegisterBallTypes};
+        mEngine = std::make_unique<engine::Engine>(options);
+    }
+
+    /// Writes assets/prefabs/NAME.json of the fixture.
+    void WritePrefab(const std::string& name, const std::string& json) {
+        std::filesystem::create_directories(mAssets.File("prefabs"));
+        std::ofstream(mAssets.File("prefabs/" + name + ".json")) << json;
+    }
+
+    /// Runs frames of 1/60 s for `seconds` of game time.
+    void RunFor(double seconds) { mEngine->RunFor(seconds); }
+
+    BallStateGuard mGuard;
+    testsupport::TempDir mAssets;
+    std::unique_ptr<engine::Engine> mEngine;
+};

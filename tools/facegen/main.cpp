@@ -1,0 +1,303 @@
+// velmoor-facegen: draws the faces of the table's digit displays and slot reels and writes them as PNG.
+//
+//     velmoor-facegen ASSETS_DIR        (the shipped copies live in assets/number and assets/slots)
+//
+// Digits are lit seven-segment figures; the twelve slot symbols are the zodiac signs drawn as strokes on
+// a tile whose colour tells what three of a kind pays (green dollars, gold lottery points, blue GC, purple
+// the zodiac ball, red jackpot time, orange small balls, teal big balls). Everything is plain arithmetic
+// (sqrt aside, which is exact in IEEE) with a home-made sine, so a run reproduces the shipped pixels.
+
+#include "engine/render/PngEncoder.h"
+#include "engine/render/RgbaImage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+struct Point {
+    double x;
+    double y;
+};
+using Stroke = std::vector<Point>;
+
+struct Rgb {
+    double r;
+    double g;
+    double b;
+};
+
+double Floor(double x) {
+    const auto i = static_cast<long long>(x);
+    return static_cast<double>(x < static_cast<double>(i) ? i - 1 : i);
+}
+
+/// sin(2·pi·turns): folded onto a quarter wave, then a Taylor series to x^11.
+double Sine(double turns) {
+    double x = turns - Floor(turns);
+    if (x >= 0.5) {
+        x -= 1.0;
+    }
+    if (x > 0.25) {
+        x = 0.5 - x;
+    } else if (x < -0.25) {
+        x = -0.5 - x;
+    }
+    const double y = kTwoPi * x;
+    const double y2 = y * y;
+    return y *
+           (1.0 - y2 / 6.0 * (1.0 - y2 / 20.0 * (1.0 - y2 / 42.0 * (1.0 - y2 / 72.0 * (1.0 - y2 / 110.0)))));
+}
+double Cosine(double turns) { return Sine(turns + 0.25); }
+
+/// Points along a circle arc from angle `from` to `to`, in turns (0 = right, 0.25 = down: y grows down).
+Stroke Arc(double cx, double cy, double r, double from, double to) {
+    Stroke s;
+    const int steps = 32;
+    for (int i = 0; i <= steps; ++i) {
+        const double a = from + (to - from) * i / steps;
+        s.push_back({cx + r * Cosine(a), cy + r * Sine(a)});
+    }
+    return s;
+}
+
+/// The strokes of a zodiac sign, 0 Aries … 11 Pisces, in a unit box (y down).
+std::vector<Stroke> SignStrokes(int sign) {
+    switch (sign) {
+    case 0: { // Aries: two horns curling out of one stem
+        Stroke left = Arc(0.33, 0.38, 0.14, 0.5, 1.0);
+        left.push_back({0.5, 0.8});
+        Stroke right = Arc(0.67, 0.38, 0.14, 0.0, -0.5);
+        right.push_back({0.5, 0.8});
+        return {left, right};
+    }
+    case 1: // Taurus: a head with horns
+        return {Arc(0.5, 0.62, 0.18, 0.0, 1.0), Arc(0.5, 0.22, 0.24, 0.08, 0.42)};
+    case 2: // Gemini: two pillars under and over a bar
+        return {{{0.4, 0.28}, {0.4, 0.72}}, {{0.6, 0.28}, {0.6, 0.72}}, Arc(0.5, -0.35, 0.66, 0.18, 0.32),
+                Arc(0.5, 1.35, 0.66, 0.68, 0.82)};
+    case 3: // Cancer: two claws
+        return {Arc(0.33, 0.4, 0.1, 0.0, 1.0), Arc(0.55, 0.45, 0.28, 0.62, 0.9),
+                Arc(0.67, 0.6, 0.1, 0.0, 1.0), Arc(0.45, 0.55, 0.28, 0.12, 0.4)};
+    case 4: { // Leo: a mane ending in a tail
+        Stroke mane = Arc(0.5, 0.38, 0.17, 0.6, 1.1);
+        Stroke tail = Arc(0.78, 0.62, 0.12, 0.5, 0.1);
+        mane.insert(mane.end(), tail.begin(), tail.end());
+        return {Arc(0.33, 0.6, 0.12, 0.0, 1.0), mane};
+    }
+    case 5: // Virgo: an m with a loop
+        return {{{0.2, 0.3}, {0.2, 0.75}}, Arc(0.31, 0.38, 0.11, 0.5, 1.0), {{0.42, 0.38}, {0.42, 0.75}},
+                Arc(0.53, 0.38, 0.11, 0.5, 1.0), {{0.64, 0.38}, {0.64, 0.8}}, Arc(0.72, 0.58, 0.12, 0.3, 0.95),
+                {{0.64, 0.8}, {0.84, 0.45}}};
+    case 6: // Libra: the scales
+        return {{{0.2, 0.78}, {0.8, 0.78}}, {{0.2, 0.62}, {0.36, 0.62}}, Arc(0.5, 0.5, 0.17, 0.37, 1.13),
+                {{0.64, 0.62}, {0.8, 0.62}}};
+    case 7: // Scorpio: an m with a sting
+        return {{{0.2, 0.3}, {0.2, 0.72}}, Arc(0.31, 0.38, 0.11, 0.5, 1.0), {{0.42, 0.38}, {0.42, 0.72}},
+                Arc(0.53, 0.38, 0.11, 0.5, 1.0), {{0.64, 0.38}, {0.64, 0.7}, {0.74, 0.8}, {0.84, 0.7}},
+                {{0.76, 0.68}, {0.84, 0.7}, {0.84, 0.6}}};
+    case 8: // Sagittarius: an arrow
+        return {{{0.22, 0.78}, {0.78, 0.22}}, {{0.52, 0.22}, {0.78, 0.22}, {0.78, 0.48}},
+                {{0.32, 0.46}, {0.54, 0.68}}};
+    case 9: { // Capricorn: a V that ends in a fish tail
+        Stroke body = {{0.2, 0.3}, {0.36, 0.72}, {0.5, 0.3}, {0.58, 0.7}};
+        Stroke tail = Arc(0.7, 0.62, 0.12, 0.6, 1.45);
+        body.insert(body.end(), tail.begin(), tail.end());
+        return {body};
+    }
+    case 10: // Aquarius: two waves
+        return {{{0.2, 0.45}, {0.32, 0.35}, {0.44, 0.45}, {0.56, 0.35}, {0.68, 0.45}, {0.8, 0.35}},
+                {{0.2, 0.68}, {0.32, 0.58}, {0.44, 0.68}, {0.56, 0.58}, {0.68, 0.68}, {0.8, 0.58}}};
+    default: // Pisces: two fish back to back, tied
+        return {Arc(0.02, 0.5, 0.34, -0.17, 0.17), Arc(0.98, 0.5, 0.34, 0.33, 0.67), {{0.3, 0.5}, {0.7, 0.5}}};
+    }
+}
+
+/// The seven segments (a top, b top right, c bottom right, d bottom, e bottom left, f top left, g middle)
+/// as strokes in a unit box, and which of them each digit lights.
+const Stroke kSegments[7] = {
+    {{0.3, 0.14}, {0.7, 0.14}}, {{0.78, 0.2}, {0.78, 0.45}}, {{0.78, 0.55}, {0.78, 0.8}},
+    {{0.3, 0.86}, {0.7, 0.86}}, {{0.22, 0.55}, {0.22, 0.8}}, {{0.22, 0.2}, {0.22, 0.45}},
+    {{0.3, 0.5}, {0.7, 0.5}}};
+const char* const kDigitSegments[10] = {"abcdef", "bc",      "abdeg", "abcdg",   "bcfg",
+                                        "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
+
+/// Distance from p to the segment a-b.
+double SegmentDistance(Point p, Point a, Point b) {
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double ex = p.x - (a.x + t * dx);
+    const double ey = p.y - (a.y + t * dy);
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+double StrokesDistance(Point p, const std::vector<Stroke>& strokes) {
+    double best = 1e9;
+    for (const Stroke& s : strokes) {
+        for (size_t i = 0; i + 1 < s.size(); ++i) {
+            best = std::min(best, SegmentDistance(p, s[i], s[i + 1]));
+        }
+    }
+    return best;
+}
+
+/// Coverage 0 … 1 of a pixel whose centre lies `distance` pixels inside an edge (negative: outside).
+double Coverage(double distance) { return std::clamp(distance + 0.5, 0.0, 1.0); }
+
+Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+
+class Canvas {
+public:
+    Canvas(int width, int height) : mWidth(width), mHeight(height), mPixels(width * height, Rgb{0, 0, 0}) {}
+
+    int Width() const { return mWidth; }
+    int Height() const { return mHeight; }
+    /// Blends `color` over pixel (x, y) by `amount`.
+    void Blend(int x, int y, Rgb color, double amount) {
+        Rgb& px = mPixels[y * mWidth + x];
+        px = Mix(px, color, amount);
+    }
+    /// Draws strokes given in a unit box (scaled to the canvas) with a width in pixels.
+    void DrawStrokes(const std::vector<Stroke>& strokes, double width, Rgb color) {
+        for (int y = 0; y < mHeight; ++y) {
+            for (int x = 0; x < mWidth; ++x) {
+                const Point p{(x + 0.5) / mWidth, (y + 0.5) / mHeight};
+                const double d = StrokesDistance(p, strokes) * mWidth;
+                Blend(x, y, color, Coverage(width / 2.0 - d));
+            }
+        }
+    }
+    engine::RgbaImage ToImage() const {
+        engine::RgbaImage image;
+        image.width = mWidth;
+        image.height = mHeight;
+        for (const Rgb& px : mPixels) {
+            for (double c : {px.r, px.g, px.b}) {
+                image.pixels.push_back(static_cast<std::uint8_t>(std::clamp(c, 0.0, 1.0) * 255.0 + 0.5));
+            }
+            image.pixels.push_back(255);
+        }
+        return image;
+    }
+
+private:
+    int mWidth;
+    int mHeight;
+    std::vector<Rgb> mPixels;
+};
+
+constexpr int kDigitWidth = 64;
+constexpr int kDigitHeight = 96;
+constexpr int kSymbolSide = 128;
+
+engine::RgbaImage DrawDigit(int digit) {
+    Canvas canvas(kDigitWidth, kDigitHeight);
+    const Rgb unlit{0.16, 0.05, 0.03};
+    const Rgb lit{1.0, 0.62, 0.18};
+    // Segments are laid out in a square unit box; stretch them to the taller canvas by drawing per pixel.
+    for (int y = 0; y < kDigitHeight; ++y) {
+        for (int x = 0; x < kDigitWidth; ++x) {
+            const Point p{(x + 0.5) / kDigitWidth, (y + 0.5) / kDigitHeight};
+            for (int s = 0; s < 7; ++s) {
+                const bool on = std::string(kDigitSegments[digit]).find(static_cast<char>('a' + s)) !=
+                                std::string::npos;
+                // Distance in pixels of the canvas: scale each axis by its own size.
+                const Point a{kSegments[s][0].x * kDigitWidth, kSegments[s][0].y * kDigitHeight};
+                const Point b{kSegments[s][1].x * kDigitWidth, kSegments[s][1].y * kDigitHeight};
+                const double d = SegmentDistance({p.x * kDigitWidth, p.y * kDigitHeight}, a, b);
+                if (on) {
+                    canvas.Blend(x, y, Mix(unlit, lit, 0.35), Coverage(9.0 - d) * 0.35); // glow
+                }
+                canvas.Blend(x, y, on ? lit : unlit, Coverage(4.5 - d));
+            }
+        }
+    }
+    return canvas.ToImage();
+}
+
+/// Tile colour of a symbol by what three of a kind pays.
+Rgb SymbolTint(int code) {
+    switch (code) {
+    case 1:
+    case 2:
+        return {0.13, 0.55, 0.25}; // dollars
+    case 3:
+    case 4:
+        return {0.78, 0.58, 0.12}; // lottery points
+    case 5:
+    case 6:
+        return {0.16, 0.35, 0.75}; // GC
+    case 7:
+        return {0.48, 0.22, 0.66}; // the zodiac ball
+    case 8:
+        return {0.75, 0.12, 0.12}; // jackpot time
+    case 9:
+    case 10:
+        return {0.85, 0.42, 0.1}; // small-ball sprays
+    default:
+        return {0.1, 0.55, 0.58}; // big-ball sprays
+    }
+}
+
+engine::RgbaImage DrawSymbol(int code) {
+    Canvas canvas(kSymbolSide, kSymbolSide);
+    const Rgb tint = SymbolTint(code);
+    const Rgb rim{0.95, 0.85, 0.55};
+    const double side = kSymbolSide;
+    const double inset = 6.0;
+    const double radius = 18.0;
+    for (int y = 0; y < kSymbolSide; ++y) {
+        for (int x = 0; x < kSymbolSide; ++x) {
+            // Signed distance to a rounded square (positive inside).
+            const double px = x + 0.5 - side / 2.0;
+            const double py = y + 0.5 - side / 2.0;
+            const double half = side / 2.0 - inset - radius;
+            const double qx = std::max(std::abs(px) - half, 0.0);
+            const double qy = std::max(std::abs(py) - half, 0.0);
+            const double inside = radius - std::sqrt(qx * qx + qy * qy);
+            const double shade = 1.15 - 0.45 * (y + 0.5) / side; // lighter at the top
+            canvas.Blend(x, y, rim, Coverage(inside));
+            canvas.Blend(x, y, {tint.r * shade, tint.g * shade, tint.b * shade}, Coverage(inside - 5.0));
+        }
+    }
+    const std::vector<Stroke> sign = SignStrokes(code - 1);
+    canvas.DrawStrokes(sign, 15.0, {0.05, 0.03, 0.08}); // outline
+    canvas.DrawStrokes(sign, 9.0, {1.0, 0.97, 0.9});
+    return canvas.ToImage();
+}
+
+bool Write(const engine::RgbaImage& image, const std::filesystem::path& path) {
+    std::filesystem::create_directories(path.parent_path());
+    if (!engine::PngEncoder::WriteFile(image, path.string())) {
+        std::fprintf(stderr, "velmoor-facegen: cannot write %s\n", path.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: velmoor-facegen ASSETS_DIR\n");
+        return 2;
+    }
+    const std::filesystem::path root = argv[1];
+    bool ok = true;
+    for (int digit = 0; digit <= 9; ++digit) {
+        ok = Write(DrawDigit(digit), root / "number" / ("number_" + std::to_string(digit) + ".png")) && ok;
+    }
+    for (int code = 1; code <= 12; ++code) {
+        ok = Write(DrawSymbol(code), root / "slots" / ("symbol_" + std::to_string(code) + ".png")) && ok;
+    }
+    return ok ? 0 : 1;
+}
