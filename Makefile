@@ -13,8 +13,14 @@ configure: deps
 build: configure
 	cmake --build --preset default -j $(JOBS)
 
+# In a window where there is a display; elsewhere a minute of headless autoplay that ends with its report.
 run: build
-	./build/default/app/velmoor $(ARGS)
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+		./build/default/app/velmoor $(ARGS); \
+	else \
+		echo "no display: playing a minute of headless autoplay"; \
+		./build/default/app/velmoor --headless --autoplay --seconds 60 $(ARGS); \
+	fi
 
 test: build
 	ctest --preset default -j $(JOBS)

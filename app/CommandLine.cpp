@@ -74,6 +74,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(cl.screenshot)) {
                 return std::nullopt;
             }
+        } else if (a == "--autoplay") {
+            cl.autoplay = true;
+        } else if (a == "--report") {
+            if (!value(cl.report)) {
+                return std::nullopt;
+            }
         } else if (a == "--scene") {
             if (!value(cl.scene)) {
                 return std::nullopt;
@@ -89,6 +95,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     }
     if (!cl.script.empty() && (cl.hidden || !cl.screenshot.empty())) {
         error = "a script drives the headless engine; --hidden and --screenshot need a run without --script";
+        return std::nullopt;
+    }
+    if (cl.autoplay && !cl.script.empty()) {
+        error = "--autoplay plays by itself; it cannot also follow --script";
+        return std::nullopt;
+    }
+    if (!cl.report.empty() && !cl.autoplay) {
+        error = "--report writes the autoplay's session report; it needs --autoplay";
         return std::nullopt;
     }
     if (cl.dataDir.empty()) {
@@ -111,6 +125,8 @@ std::string CommandLine::Usage() {
            "  --data-dir DIR      persistent data directory (default $XDG_DATA_HOME/velmoor)\n"
            "  --settings FILE     deployment settings merged over the shipped ones\n"
            "  --script FILE       drive the run with commands from FILE, or - for standard input\n"
+           "  --autoplay          play like a person (taps, takes reward offers) and print a session report\n"
+           "  --report FILE       also write the session report to FILE as an HTML page with plots\n"
            "\n"
            "Script commands, one a line, each answered by one JSON line:\n"
            "  tap X Y | press X Y | drag X Y | release | swipe X1 Y1 X2 Y2 SECONDS\n"

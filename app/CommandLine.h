@@ -28,6 +28,10 @@ struct CommandLine {
     std::string screenshot;
     /// The scene the run starts in.
     std::string scene = "Loading";
+    /// Play like a person and print a session report when the run ends.
+    bool autoplay = false;
+    /// HTML file the autoplay's session report is also written to; empty for none.
+    std::string report;
 
     /// Parses argv; nothing, with `error` set, on an unknown option or a bad value.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

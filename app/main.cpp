@@ -1,3 +1,4 @@
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/ScriptDriver.h"
 
@@ -78,10 +79,13 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-int RunBounded(engine::Engine& engine, const app::CommandLine& cl) {
+int RunBounded(engine::Engine& engine, const app::CommandLine& cl, app::Autoplay* autoplay) {
     const auto wallStart = std::chrono::steady_clock::now();
     const double seconds = cl.seconds.value_or(60.0);
     while (!gStop && !engine.QuitRequested() && !BoundReached(engine, seconds)) {
+        if (autoplay != nullptr) {
+            autoplay->Step();
+        }
         engine.RunFrame(cl.dt);
     }
     PrintRunEnd(engine, "headless", SecondsSince(wallStart));
@@ -105,13 +109,35 @@ std::unique_ptr<engine::Window> OpenWindow(engine::Engine& engine, const app::Co
     return window;
 }
 
-int RunWindow(engine::Engine& engine, engine::Window& window, const app::CommandLine& cl) {
+/// Prints the autoplay's session report and writes its page; false if the page cannot be written.
+bool FinishAutoplay(const app::Autoplay& autoplay, const app::CommandLine& cl) {
+    const app::SessionReport report = autoplay.Report();
+    std::cout << report.Text() << std::flush;
+    if (cl.report.empty()) {
+        return true;
+    }
+    std::ofstream page(cl.report, std::ios::binary | std::ios::trunc);
+    page << report.Html();
+    page.close();
+    if (!page) {
+        std::cerr << "velmoor: cannot write the report " << cl.report << "\n";
+        return false;
+    }
+    std::printf("velmoor: report %s\n", cl.report.c_str());
+    return true;
+}
+
+int RunWindow(engine::Engine& engine, engine::Window& window, const app::CommandLine& cl,
+              app::Autoplay* autoplay) {
     const auto wallStart = std::chrono::steady_clock::now();
     engine::RgbaImage lastFrame;
     while (!gStop && !engine.QuitRequested() && !(cl.seconds && BoundReached(engine, *cl.seconds))) {
         window.PollEvents();
         if (window.Closed()) {
             break;
+        }
+        if (autoplay != nullptr) {
+            autoplay->Step();
         }
         engine.RunFrame(window.FrameDelta());
         // Read before the swap: afterwards the back buffer's content is undefined.
@@ -213,14 +239,21 @@ int main(int argc, char** argv) {
                 engine::Log::Warning("cannot open a window; running headless");
             }
         }
+        std::unique_ptr<app::Autoplay> autoplay;
+        if (cl.autoplay) {
+            autoplay = std::make_unique<app::Autoplay>(engine, cl.seed);
+        }
         if (window != nullptr) {
-            status = RunWindow(engine, *window, cl);
+            status = RunWindow(engine, *window, cl, autoplay.get());
         } else {
-            status = cl.script.empty() ? RunBounded(engine, cl) : RunScript(engine, cl);
+            status = cl.script.empty() ? RunBounded(engine, cl, autoplay.get()) : RunScript(engine, cl);
             // Leaving like a player closing the game: to the background first (saved records flush), then
             // quit.
             engine.NotifyApplicationPause(true);
             engine.NotifyApplicationQuit();
+        }
+        if (autoplay != nullptr && !FinishAutoplay(*autoplay, cl) && status == 0) {
+            status = 1;
         }
     }
     engine::Log::CloseFile();

@@ -4,6 +4,12 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Image.h"
 #include "game/state/Loading.h"
+#include "game/table/BallTypes.h"
+#include "game/table/DisplayTypes.h"
+#include "game/table/HubTypes.h"
+#include "game/table/ModeTypes.h"
+#include "game/ui/PopupTypes.h"
+#include "game/ui/RewardTypes.h"
 #include "game/ui/AdLoadingRotation.h"
 #include "game/ui/FpsViewer.h"
 #include "game/ui/RippleEffect.h"
@@ -43,6 +49,12 @@ void ReadWaveform(RippleEffect& c, const ComponentFields& f) {
 } // namespace
 
 void RegisterGameTypes(engine::TypeRegistry& registry) {
+    RegisterHubTypes(registry);
+    RegisterBallTypes(registry);
+    RegisterModeTypes(registry);
+    RegisterDisplayTypes(registry);
+    RegisterPopupTypes(registry);
+    RegisterRewardTypes(registry);
     registry.Register<Loading>(
         "Loading", [](Loading& l, const ComponentFields& f) { f.Ref("progressBar", l.progressBar); });
     registry.Register<UAddCoinAnim>("UAddCoinAnim");

@@ -12,6 +12,10 @@ void PhysicsWorld::OnFixedStep(float step) {
     mImpl->Step(step);
 }
 
+void PhysicsWorld::StepBulletOnly(float step, int count) {
+    mImpl->StepBulletOnly(step, count);
+}
+
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
     mImpl->SetGravity(gravity);
 }

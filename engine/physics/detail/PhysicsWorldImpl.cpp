@@ -187,6 +187,15 @@ void PhysicsWorldImpl::Step(float step) {
     DispatchTriggerEnters();
 }
 
+void PhysicsWorldImpl::StepBulletOnly(float step, int count) {
+    for (int i = 0; i < count; ++i) {
+        mWorld->stepSimulation(step, 0);
+    }
+    PullDynamicPoses();
+    // Entries that began in these steps are nobody's news: drop them with the rest of the step's pairs.
+    CollectTriggerEnters();
+}
+
 void PhysicsWorldImpl::ApplyMove(Binding& binding, uint64_t stamp) {
     binding.stamp = stamp;
     const Transform& transform = *binding.transform;

@@ -38,6 +38,7 @@ public:
 
     /// One physics step of exactly `step` seconds, trigger entries delivered after it.
     void Step(float step);
+    void StepBulletOnly(float step, int count);
     void SetGravity(const Vector3& gravity);
     Vector3 Gravity() const;
     int ObjectCount() const;

@@ -1,0 +1,196 @@
+#include "app/Autoplay.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/EventSystem.h"
+#include "game/state/GameData.h"
+#include "game/table/BigBall.h"
+#include "game/table/SmallBall.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace app {
+namespace {
+
+/// A panel the player answers, and the button that answers it (a path below the panel's object).
+struct Panel {
+    const char* object;
+    const char* button;
+    /// True for a reward offer taken through an advert; false for a panel that is only closed.
+    bool offer;
+    /// True for a panel shown by switching its object on; false for a popup that scales in.
+    bool switched;
+};
+
+// Every offer is taken: a person who plays for a report wants every reward the game hands out.
+const Panel kPanels[] = {
+    {"pop_smallBall", "adBtn/Show/button", true, false},
+    {"pop_boost", "adBtn/Show/button", true, false},
+    {"pop_light", "adBtn/Show/button", true, false},
+    {"pop_slotAgain", "adBtn/Show/button", true, false},
+    {"pop_partyTime", "adBtn/Show/button", true, false},
+    {"pop_offline", "btn_confirm", false, false},
+    {"pop_opps", "btn_close", false, false},
+    {"guide_give", "btn_guide_give", false, true},
+    {"guide_jackpot", "btn_guide_jackpotClose", false, true},
+    {"guide_partyTime", "btn_guide_partyTimeClose", false, true},
+    {"guide_redeem", "btn_guid_redeem", false, true},
+};
+
+std::string PathOf(const engine::SceneObject& object) {
+    std::string path = object.Name();
+    for (const engine::SceneObject* p = object.Parent(); p != nullptr; p = p->Parent()) {
+        path = p->Name() + "/" + path;
+    }
+    return path;
+}
+
+/// Whether a popup is open: popups are never hidden when closed, they sit at scale 0.
+bool IsOpen(const engine::SceneObject& object, bool switched) {
+    if (!object.ActiveInHierarchy()) {
+        return false;
+    }
+    return switched || object.GetTransform().LocalScale().x > 0.5f;
+}
+
+} // namespace
+
+Autoplay::Autoplay(engine::Engine& engine, uint64_t seed) : mEngine(engine), mRhythm(seed) {
+    mReport.seed = seed;
+}
+
+bool Autoplay::OnTable() const {
+    return GameData::FormalStart && mEngine.ActiveScene().Name() == "Velmoor";
+}
+
+void Autoplay::Step() {
+    if (mReleasePending) {
+        mEngine.QueueInput(engine::InputEventType::Release, {kTapX, kTapY});
+        mReleasePending = false;
+    }
+    if (!OnTable()) {
+        return;
+    }
+    const double now = mEngine.GetClock().GameTime();
+    if (mPlayStart < 0.0) {
+        mPlayStart = now;
+        mNextTap = now;
+        mNextSample = now;
+        mNextPanelCheck = now;
+        mNextLostCheck = now;
+    }
+    if (now + 1e-9 >= mNextSample) {
+        Sample();
+        mNextSample += kSampleSeconds;
+    }
+    if (now + 1e-9 >= mNextLostCheck) {
+        CheckLostBalls();
+        mNextLostCheck += 1.0;
+    }
+    // A person reads a popup before answering it, and does not tap the table behind it meanwhile.
+    if (now + 1e-9 >= mNextPanelCheck) {
+        mNextPanelCheck = now + 0.5;
+        if (HandleOpenPanels()) {
+            mNextTap = std::max(mNextTap, now + 1.0);
+            return;
+        }
+    }
+    if (now + 1e-9 >= mNextTap && !mReleasePending) {
+        Tap();
+        mNextTap = now + NextGap();
+    }
+}
+
+void Autoplay::Tap() {
+    if (GameData::SurlusNormalBall <= 0 && !GameData::JackpotTigger) {
+        // Out of balls: the tap opens the free-balls offer, which the panel check then takes; a person waits
+        // a little before trying again.
+        mReport.emptyTaps++;
+        mNextTap += 4.0;
+    }
+    mEngine.QueueInput(engine::InputEventType::Press, {kTapX, kTapY});
+    mReleasePending = true;
+}
+
+double Autoplay::NextGap() {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double kind = unit(mRhythm);
+    if (kind < 0.75) {
+        return 0.45 + 0.5 * unit(mRhythm);
+    }
+    if (kind < 0.96) {
+        return 1.0 + 1.5 * unit(mRhythm);
+    }
+    return 3.0 + 5.0 * unit(mRhythm);
+}
+
+bool Autoplay::HandleOpenPanels() {
+    for (const Panel& panel : kPanels) {
+        engine::SceneObject* object = mEngine.FindAny(panel.object);
+        if (object == nullptr || !IsOpen(*object, panel.switched)) {
+            continue;
+        }
+        engine::SceneObject* button = object->FindChild(panel.button);
+        if (button == nullptr || !Click(PathOf(*button))) {
+            continue;
+        }
+        if (panel.offer) {
+            auto it = std::find_if(mReport.offersTaken.begin(), mReport.offersTaken.end(),
+                                   [&](const auto& entry) { return entry.first == panel.object; });
+            if (it == mReport.offersTaken.end()) {
+                mReport.offersTaken.emplace_back(panel.object, 1);
+            } else {
+                it->second++;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+bool Autoplay::Click(const std::string& path) {
+    return mEngine.Service<engine::EventSystem>().ClickByPath(path).empty();
+}
+
+void Autoplay::Sample() {
+    mReport.samples.push_back(Now());
+}
+
+SessionReport::Sample Autoplay::Now() const {
+    SessionReport::Sample s;
+    s.seconds = mEngine.GetClock().GameTime() - mPlayStart;
+    s.balls = GameData::SurlusNormalBall;
+    s.dollars = GameData::DollarAmount;
+    s.gc = GameData::GCAmount;
+    s.lottery = GameData::LotteryAmount;
+    s.superBonus = GameData::SuperBouns;
+    s.boxHits = PlayLog::Instance().Counts().boxHits;
+    return s;
+}
+
+void Autoplay::CheckLostBalls() {
+    const auto check = [this](const auto& list) {
+        for (const auto& ball : list) {
+            if (ball && ball->Object().GetTransform().Position().y < kLostBelowY && mLost.insert(ball.Get()).second) {
+                mReport.ballsLost++;
+            }
+        }
+    };
+    check(GameData::smallBallList);
+    check(GameData::bigBallList);
+}
+
+SessionReport Autoplay::Report() const {
+    SessionReport report = mReport;
+    report.tally = PlayLog::Instance().Counts();
+    report.seconds = mPlayStart < 0.0 ? 0.0 : mEngine.GetClock().GameTime() - mPlayStart;
+    report.smallBallsOnTable = static_cast<int>(GameData::smallBallList.size());
+    report.bigBallsOnTable = static_cast<int>(GameData::bigBallList.size());
+    if (mPlayStart >= 0.0 && (report.samples.empty() || report.samples.back().seconds + 1e-6 < report.seconds)) {
+        report.samples.push_back(Now());
+    }
+    return report;
+}
+
+} // namespace app

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/SessionReport.h"
+
+#include <cstdint>
+#include <random>
+#include <set>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+/// Plays the game headless the way a person would, for studios that test and tune the table: taps the
+/// table at a human rhythm while balls last, takes reward offers through the advert, closes guides,
+/// claims complete zodiac signs, and lets the camera follow the wheel as the game moves it. Its rhythm has
+/// a generator of its own, so one seed plays one game. Call Step before every frame.
+class Autoplay {
+public:
+    /// Where the player taps, in the 720 x 1280 reference frame: the open table below the shelf's
+    /// displays, clear of the interface's buttons.
+    static constexpr float kTapX = 360.0f;
+    static constexpr float kTapY = 560.0f;
+    /// Game seconds between the balance samples of the report.
+    static constexpr double kSampleSeconds = 10.0;
+    /// A ball below this height has fallen out of the world.
+    static constexpr float kLostBelowY = -10.0f;
+
+    /// The engine must outlive the player.
+    Autoplay(engine::Engine& engine, uint64_t seed);
+
+    /// Decides and queues this frame's touches; samples the balances when due.
+    void Step();
+    /// The report of the session so far, with the table's state as it is now.
+    SessionReport Report() const;
+
+private:
+    bool OnTable() const;
+    void Tap();
+    /// Seconds until the next tap: mostly a steady rhythm, sometimes a pause.
+    double NextGap();
+    /// Presses the advert, close and claim buttons of whatever is open; true if it pressed one.
+    bool HandleOpenPanels();
+    bool Click(const std::string& path);
+    void Sample();
+    /// The balances as they are now.
+    SessionReport::Sample Now() const;
+    void CheckLostBalls();
+
+    engine::Engine& mEngine;
+    std::mt19937_64 mRhythm;
+    SessionReport mReport;
+    double mPlayStart = -1.0;
+    double mNextTap = 0.0;
+    double mNextSample = 0.0;
+    double mNextPanelCheck = 0.0;
+    double mNextLostCheck = 0.0;
+    bool mReleasePending = false;
+    std::set<const void*> mLost;
+};
+
+} // namespace app

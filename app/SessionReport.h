@@ -1,0 +1,52 @@
+#pragma once
+
+#include "game/table/PlayLog.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app {
+
+/// What an autoplay session did, and how to tell it: as text for the terminal and as an HTML page with
+/// inline SVG plots. It holds game facts only (no wall-clock figures), so one seed gives one report.
+struct SessionReport {
+    /// The balances at one moment of game time.
+    struct Sample {
+        double seconds = 0.0;
+        int balls = 0;
+        /// Dollar balance in cents.
+        int dollars = 0;
+        int gc = 0;
+        int lottery = 0;
+        int superBonus = 0;
+        /// Cumulative passes of each box.
+        std::array<int, 7> boxHits{};
+    };
+
+    uint64_t seed = 0;
+    /// Game seconds played on the table (the loading scene not counted).
+    double seconds = 0.0;
+    PlayLog::Tally tally;
+    /// Taps that found no ball to drop and opened the free-balls offer instead.
+    int emptyTaps = 0;
+    /// Reward offers taken through the advert, by the popup's object name.
+    std::vector<std::pair<std::string, int>> offersTaken;
+    /// Completed zodiac signs claimed.
+    int zodiacClaims = 0;
+    /// Balls on the table at the end.
+    int smallBallsOnTable = 0;
+    int bigBallsOnTable = 0;
+    /// Balls that fell out of the world somewhere other than the ground below the table.
+    int ballsLost = 0;
+    /// Balances every ten seconds, from the start of play; the last one is the end.
+    std::vector<Sample> samples;
+
+    /// The report as plain text, one fact a line.
+    std::string Text() const;
+    /// The same as a self-contained HTML page: no outside scripts, styles or pictures.
+    std::string Html() const;
+};
+
+} // namespace app

@@ -1,0 +1,5 @@
+#include "game/table/BallTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+
+void RegisterBallTypes(engine::TypeRegistry& /*registry*/) {}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+/// The notice marquee on "notice". Not built yet: its first frame logs so and the strip stays as the scene
+/// made it. Main thread only.
+class NoticeManager : public engine::ComponentOf<NoticeManager> {
+public:
+    /// Logs that the marquee is not built yet.
+    void Start() override;
+};

@@ -1,0 +1,5 @@
+#include "game/ui/PopupTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+
+void RegisterPopupTypes(engine::TypeRegistry& /*registry*/) {}

@@ -1,0 +1,5 @@
+#include "game/ui/RewardTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+
+void RegisterRewardTypes(engine::TypeRegistry& /*registry*/) {}
