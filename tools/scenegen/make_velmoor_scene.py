@@ -229,7 +229,7 @@ def digit_png(digit, width=48, height=80):
 def ball_prefab(name, radius, mass, material):
     d = 2 * radius
     return obj(name, scale=[d, d, d], components=[
-        comp("SphereCollider", radius=0.5, friction=0.35, bounciness=0.15, rollingFriction=0.004),
+        comp("SphereCollider", radius=0.5, friction=0.35, bounciness=0.15, rollingFriction=0.05),
         comp("RigidBody", mass=mass, drag=0.05, angularDrag=0.3),
         renderer("sphere", material),
     ])
@@ -313,7 +313,7 @@ def table_objects():
         hi = edges[i] - 0.015
         lo = edges[i + 1] + 0.015
         cx = (hi + lo) / 2
-        boxes.append(box("box%d" % (i + 1), [cx, 2.1, FIELD_MID_Z], [hi - lo, 0.4, FIELD_DEPTH],
+        boxes.append(box("box%d" % (i + 1), [cx, 2.05, FIELD_MID_Z], [hi - lo, 0.3, FIELD_DEPTH],
                          "box_%d" % (i + 1), trigger=True, tag="box%d" % (i + 1)))
         lamps.append(obj("boxLamp%d" % i, position=[cx, 1.72, GLASS_FRONT_Z + 0.08], scale=[hi - lo - 0.06, 0.13, 0.02],
                          components=[renderer("cube", "lamp_off")]))
@@ -335,8 +335,11 @@ def front_objects():
     # The scoring opening between the two side pieces; the pieces and the scoring volume widen in boost.
     fin = [0.04, 0.7, 0.8]
     for name, x in (("boostLeft", 0.46), ("boostRight", -0.46)):
+        # The fin ends in a ridge (a box turned 45° about z) so that no ball can come to rest on its top.
         out.append(obj(name, position=[x, 0, 0], children=[
             box(name + "Fin", [0, -0.15, FRONT_EDGE_Z + 0.4], fin, "table_wall", friction=0.1, bounciness=0.1),
+            box(name + "Ridge", [0, 0.2, FRONT_EDGE_Z + 0.4], [0.04, 0.04, fin[2]], "table_wall", rotation=[0, 0, 45],
+                friction=0.05, bounciness=0.1),
         ]))
     out.append(obj("boostCollider", position=[0, 0, FRONT_EDGE_Z + 0.4], scale=[0.7, 1, 1], children=[
         box("effectiveArea", [0, 0, 0], [1.25, 0.3, 0.8], "table_score", trigger=True, tag="effectiveArea"),
@@ -344,8 +347,8 @@ def front_objects():
     out.append(box("frontWall", [0, -0.45, FRONT_EDGE_Z + 0.83], [2 * INNER_HALF_WIDTH + 0.2, 1.5, 0.06],
                    "table_wall", friction=0.1, bounciness=0.1))
     # Everything that leaves play falls into "ground" and comes to rest on the floor inside it.
-    out.append(box("ground", [-1.0, -2.2, 6.0], [14, 1.2, 16], None, trigger=True, tag="ground"))
-    out.append(box("pitFloor", [-1.0, -2.9, 6.0], [14, 0.2, 16], "table_floor", friction=0.8, bounciness=0.0))
+    out.append(box("ground", [-1.0, -2.2, 6.0], [80, 1.2, 80], None, trigger=True, tag="ground"))
+    out.append(box("pitFloor", [-1.0, -2.9, 6.0], [80, 0.2, 80], "table_floor", friction=0.8, bounciness=0.0))
     return out
 
 
@@ -600,5 +603,44 @@ def main():
     write_json(os.path.join(ASSETS, "scenes", "Velmoor.json"), scene())
 
 
+def strip_game_components(o, engine_types):
+    o["components"] = [c for c in o.get("components", []) if c["type"] in engine_types]
+    for child in o.get("children", []):
+        strip_game_components(child, engine_types)
+
+
+def preview():
+    """A look at the table before the game's components exist: the scene with only the engine's components,
+    plus the nails and the first-start balls at the places the game puts them. Not shipped."""
+    engine_types = {"Camera", "MeshRenderer", "ParticleSystem", "BoxCollider", "SphereCollider",
+                    "CylinderCollider", "RigidBody", "Canvas", "RectTransform", "Image", "Text", "Button"}
+    doc = scene()
+    for o in doc["objects"]:
+        strip_game_components(o, engine_types)
+    extra = []
+    for r in range(5):
+        for k in range(ROW_COUNT[r]):
+            extra.append({"name": "nail", "prefab": "nail", "position": r4([ROW_X0[r] - 0.43 * k, ROW_Y[r], 2.7])})
+    counts = [12, 11, 11, 10, 9, 8]
+    for r, c in enumerate(counts):
+        for k in range(c):
+            extra.append({"name": "smallball", "prefab": "smallball",
+                          "position": r4([1.443 - 0.043 * r - 0.27 * k, 0.5, 5.2 - 0.264 * r]),
+                          "rotation": [90, 0, 0]})
+    for i in range(6):
+        extra.append({"name": "bigball", "prefab": "bigball", "position": r4([1.056 - 0.45 * i, 0.5, 3.3])})
+    doc["objects"].extend(extra)
+    for o in doc["objects"]:
+        if o["name"] == "Main Camera" and os.environ.get("PREVIEW_VIEW") == "right":
+            o["position"], o["rotation"] = [-2.9, 3.91, 12.33], [7.88, -180, 0]
+        elif o["name"] == "Main Camera":
+            o["position"], o["rotation"] = [0, 3.91, 12.33], [7.88, -180, 0]
+    write_json(os.path.join(ASSETS, "scenes", "VelmoorPreview.json"), doc)
+
+
 if __name__ == "__main__":
-    main()
+    import sys
+    if "--preview" in sys.argv:
+        preview()
+    else:
+        main()
