@@ -1,5 +1,6 @@
 #include "game/table/BallTriggerAwardManager.h"
 
+#include "engine/base/Log.h"
 #include "game/slots/SymbolBoard.h"
 #include "game/state/GameConstData.h"
 #include "game/state/GameData.h"
@@ -50,7 +51,7 @@ void BallTriggerAwardManager::SlotsTriggers() {
     slotsTime += GameConstData::TriggerSlotsCount;
     SymbolBoard* board = Velmoor::symbolBoard.Get();
     if (board == nullptr) {
-        // Before the board's scene exists the spin stays owed; the board starts owed spins after its own.
+        engine::Log::Warning("BallTriggerAwardManager: no symbol board; the slot spin stays owed");
         return;
     }
     if (!board->slotsStart) {
