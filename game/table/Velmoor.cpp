@@ -38,6 +38,7 @@
 #include "game/table/ModelNumberManager.h"
 #include "game/table/NumTwinkle.h"
 #include "game/table/PartyTimeManager.h"
+#include "game/table/PlayLog.h"
 #include "game/table/TurnTable.h"
 #include "game/ui/ActivityManager.h"
 #include "game/ui/ApplicationJump.h"
@@ -309,6 +310,7 @@ void Velmoor::UpdatePartyTime() {
     PlayClip("partyTimeStart", false);
     StartRoutine(PartyTimeStartMusic());
     GameData::PartyTimerStart = false;
+    PlayLog::Instance().RecordModeStart(PlayLog::Mode::PartyTime);
     Repeat(kPartyTimeTimer, 0.0, 1.0, [this] { PartTimeCountDown(); });
 }
 
@@ -317,6 +319,7 @@ void Velmoor::UpdateJackpotTime() {
         return;
     }
     GameData::JackpotStart = false;
+    PlayLog::Instance().RecordModeStart(PlayLog::Mode::Jackpot);
     Repeat(kJackpotTimer, 0.0, 1.0, [this] { JackpotCountDown(); });
 }
 
@@ -325,6 +328,7 @@ void Velmoor::UpdateBoost() {
         return;
     }
     GameData::BoostStart = false;
+    PlayLog::Instance().RecordModeStart(PlayLog::Mode::Boost);
     Repeat(kBoostTimer, 0.0, 1.0, [this] { BoostCountDown(); });
 }
 

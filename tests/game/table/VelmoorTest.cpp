@@ -25,6 +25,7 @@
 #include "game/table/EventKey.h"
 #include "game/table/EventManager.h"
 #include "game/table/KestalInputController.h"
+#include "game/table/PlayLog.h"
 #include "game/table/TurnTable.h"
 #include "game/ui/ActivityManager.h"
 #include "game/ui/NoticeManager.h"
@@ -270,6 +271,7 @@ TEST_F(VelmoorTest, OneFrameAnswersEveryRaisedRequestOnce) {
     GameData::JackpotStart = true;
     GameData::BoostStart = true;
     Velmoor::sendNotice = true;
+    const PlayLog::Tally before = PlayLog::Instance().Counts();
     mEngine->RunFrame(kFrame);
 
     EXPECT_FALSE(awards.triggerSmallBallAward);
@@ -278,13 +280,21 @@ TEST_F(VelmoorTest, OneFrameAnswersEveryRaisedRequestOnce) {
     EXPECT_FALSE(GameData::JackpotStart);
     EXPECT_FALSE(GameData::BoostStart);
     EXPECT_FALSE(Velmoor::sendNotice);
+    const PlayLog::Tally after = PlayLog::Instance().Counts();
+    for (size_t mode = 0; mode < after.modeStarts.size(); ++mode) {
+        EXPECT_EQ(after.modeStarts[mode], before.modeStarts[mode] + 1) << "session report, mode " << mode;
+    }
+    // No mode really runs here: each timer's first tick, in this frame, sees nothing left and stops.
+    EXPECT_FALSE(mVelmoor->IsRepeating("PartTimeCountDown"));
+    EXPECT_FALSE(mVelmoor->IsRepeating("JackpotCountDown"));
+    EXPECT_FALSE(mVelmoor->IsRepeating("BoostCountDown"));
 
     const std::string notices = "HttpManager.InitMarqueeDataAsync: the game server client is not built yet";
-    const int before = log.Count(engine::LogLevel::Info, notices);
+    const int asked = log.Count(engine::LogLevel::Info, notices);
     RunUntil(mEngine->GetClock().GameTime() + 4.9);
-    EXPECT_EQ(log.Count(engine::LogLevel::Info, notices), before);
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, notices), asked);
     RunUntil(mEngine->GetClock().GameTime() + 0.2);
-    EXPECT_EQ(log.Count(engine::LogLevel::Info, notices), before + 1) << "notices are asked for again after 5 s";
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, notices), asked + 1) << "notices are asked for again after 5 s";
 }
 
 TEST_F(VelmoorTest, PartyTimeCountsDownEverySecondAndTheBackgroundMusicReturnsAfterIt) {
