@@ -14,7 +14,8 @@ void BallTriggerAwardManager::Init() {
                                    EventMgr(this, &BallTriggerAwardManager::AutoSpraySmallBall));
     Velmoor::eventManager.Register(EventKey::AutoSprayBigBall,
                                    EventMgr(this, &BallTriggerAwardManager::AutoSprayBigBall));
-    Velmoor::eventManager.Register(EventKey::SlotsTrigger, EventMgr(this, &BallTriggerAwardManager::SlotsTrigger));
+    Velmoor::eventManager.Register(EventKey::SlotsTrigger,
+                                   EventMgr(this, &BallTriggerAwardManager::SlotsTrigger));
 }
 
 void BallTriggerAwardManager::AutoSpraySmallBall(const EventMgr::Param& param) {

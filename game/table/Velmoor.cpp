@@ -86,7 +86,8 @@ int InitialBallCount() {
     const char* end = cell.data() + cell.size();
     const auto [ptr, ec] = std::from_chars(cell.data(), end, value);
     if (cell.empty() || ec != std::errc() || ptr != end || value < 0) {
-        engine::Log::Warning("configuration initialBall \"" + cell + "\" is not a ball count; starting with " +
+        engine::Log::Warning("configuration initialBall \"" + cell +
+                             "\" is not a ball count; starting with " +
                              std::to_string(GameConstData::InitBall));
         return GameConstData::InitBall;
     }
@@ -457,8 +458,9 @@ void Velmoor::SendOneSignalPlayerId() {
     try {
         pushAppId = Corvane::TMobileConfig::current().GetAppId(Corvane::TMobilePlatform::TOneSignal);
     } catch (const std::exception& error) {
-        engine::Log::Error(std::string("Velmoor: no push app id in the SDK configuration, push id not bound: ") +
-                           error.what());
+        engine::Log::Error(
+            std::string("Velmoor: no push app id in the SDK configuration, push id not bound: ") +
+            error.what());
         return;
     }
     HttpManager::Instance().InitSimpleBind("OneSignal", pushAppId, playerId);

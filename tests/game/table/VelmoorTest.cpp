@@ -1,9 +1,9 @@
 #include "game/table/Velmoor.h"
 
 #include "engine/all/EngineTypes.h"
-#include "engine/base/Log.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
@@ -77,7 +77,8 @@ struct TableStateGuard : GameStateGuard {
 class SprayProbe : public engine::ComponentOf<SprayProbe> {
 public:
     void Update() override {
-        mSmallDue = Velmoor::ballTriggerAwardManager && Velmoor::ballTriggerAwardManager->triggerSmallBallAward;
+        mSmallDue =
+            Velmoor::ballTriggerAwardManager && Velmoor::ballTriggerAwardManager->triggerSmallBallAward;
     }
     void LateUpdate() override {
         if (mSmallDue && !Velmoor::ballTriggerAwardManager->triggerSmallBallAward) {
@@ -294,7 +295,8 @@ TEST_F(VelmoorTest, OneFrameAnswersEveryRaisedRequestOnce) {
     RunUntil(mEngine->GetClock().GameTime() + 4.9);
     EXPECT_EQ(log.Count(engine::LogLevel::Info, notices), asked);
     RunUntil(mEngine->GetClock().GameTime() + 0.2);
-    EXPECT_EQ(log.Count(engine::LogLevel::Info, notices), asked + 1) << "notices are asked for again after 5 s";
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, notices), asked + 1)
+        << "notices are asked for again after 5 s";
 }
 
 TEST_F(VelmoorTest, PartyTimeCountsDownEverySecondAndTheBackgroundMusicReturnsAfterIt) {
@@ -331,10 +333,18 @@ TEST_F(VelmoorTest, ThePlatformButtonShowsForTheInstallsItsSwitchNames) {
         const char* mediaSource;
         bool shown;
     } cases[] = {
-        {0, true, "", false},           {0, false, "User_invite", false}, {1, true, "", true},
-        {1, false, "User_invite", true}, {1, false, "facebook", false},   {2, true, "", false},
-        {2, false, "facebook", true},    {3, true, "", true},              {3, false, "x", true},
-        {4, false, "User_invite", true}, {4, true, "User_invite", false}, {5, false, "", false},
+        {0, true, "", false},
+        {0, false, "User_invite", false},
+        {1, true, "", true},
+        {1, false, "User_invite", true},
+        {1, false, "facebook", false},
+        {2, true, "", false},
+        {2, false, "facebook", true},
+        {3, true, "", true},
+        {3, false, "x", true},
+        {4, false, "User_invite", true},
+        {4, true, "User_invite", false},
+        {5, false, "", false},
         {-1, true, "", false},
     };
     Start();
