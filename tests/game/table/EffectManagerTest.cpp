@@ -132,9 +132,11 @@ public:
 private:
     void Particles(const std::string& name, engine::SceneObject* parent) {
         auto* particles = engine.CreateObject(name, parent)->AddComponent<engine::ParticleSystem>();
+        // Added to a live object, the effect has already begun its play on awake: start from rest instead.
         particles->SetPlayOnAwake(false);
         particles->SetLoop(false);
         particles->SetDuration(1.0f);
+        particles->Stop();
     }
 
     const std::vector<std::string> mSavedNames = AudioResource::Instance().audioResource;
