@@ -38,16 +38,23 @@ TEST_F(BoostManagerTest, StartsWideForThirtyOneSecondsAndEndsBackNarrow) {
     EXPECT_TRUE(GameData::BoostStart);
     EXPECT_FLOAT_EQ(boost.curTime, 31.0f);
     EXPECT_FLOAT_EQ(boost.curMaskTime, 31.0f);
+    EXPECT_TRUE(Shown("btn_boost_mask"));
+    EXPECT_EQ(TextOf("boost_text_num"), "31");
     RunFor(0.55);
     ExpectPose(0.68f, -0.68f, 1.1f);
 
     // The controller's timer: first tick at once, then once a second; the 32nd ends boost.
-    Tick(31);
+    Tick(1);
+    EXPECT_EQ(TextOf("boost_text_num"), "30");
+    Tick(30);
     EXPECT_TRUE(GameData::BoostTigger);
     EXPECT_FLOAT_EQ(boost.curTime, 0.0f);
+    EXPECT_TRUE(Shown("btn_boost_mask"));
     Tick(1);
     EXPECT_FALSE(GameData::BoostTigger);
     EXPECT_FLOAT_EQ(boost.curTime, 0.0f);
+    EXPECT_FALSE(Shown("btn_boost_mask")) << "the count-down is hidden";
+    EXPECT_EQ(TextOf("boost_text_num"), "0");
     RunFor(0.25);
     EXPECT_GT(mLeft->GetTransform().Position().x, 0.46f) << "the pieces glide back";
     RunFor(0.3);
