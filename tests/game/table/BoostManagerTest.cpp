@@ -64,12 +64,22 @@ TEST_F(BoostManagerTest, StartsWideForThirtyOneSecondsAndEndsBackNarrow) {
     EXPECT_FLOAT_EQ(boost.curTime, 0.0f) << "a tick after the end leaves it ended";
 }
 
-TEST_F(BoostManagerTest, BoostAgainWhileItRunsStartsAgainFromFullTime) {
+TEST_F(BoostManagerTest, BoostAgainWhileItRunsRefillsItsTimeOnTheRunningTimer) {
     BoostManager& boost = BoostManager::Instance();
     boost.TiggerMoveRecoveryRegion();
+    GameData::BoostStart = false; // taken by the controller, which starts its timer
     Tick(20);
     boost.TiggerMoveRecoveryRegion();
     EXPECT_FLOAT_EQ(boost.curTime, 31.0f);
+    EXPECT_FALSE(GameData::BoostStart) << "a second timer would end the new boost after half its time";
+    Tick(31);
+    EXPECT_TRUE(GameData::BoostTigger);
+    Tick(1);
+    EXPECT_FALSE(GameData::BoostTigger);
+
+    // Once it has ended, a new boost asks for a timer again.
+    boost.TiggerMoveRecoveryRegion();
+    EXPECT_TRUE(GameData::BoostStart);
     RunFor(0.55);
     ExpectPose(0.68f, -0.68f, 1.1f);
 }

@@ -138,4 +138,17 @@ TEST_F(PartyTimeManagerTest, APartyTimeGrantedAgainEndsWithoutAnotherOffer) {
     EXPECT_FALSE(Opened("pop_partyTime"));
 }
 
+TEST_F(PartyTimeManagerTest, PartyTimeGrantedWhileItRunsStartsAfreshOnTheRunningTimer) {
+    PartyTimeManager::Instance().TiggerPartyTime();
+    GameData::PartyTimerStart = false; // taken by the controller, which starts its timer
+    RunPartyTimeTimer(20);
+    PartyTimeManager::Instance().TiggerPartyTime();
+    EXPECT_EQ(Numbers().NnumberPartTime(), 30);
+    EXPECT_FALSE(GameData::PartyTimerStart) << "a second timer would count it down twice as fast";
+    RunPartyTimeTimer(29);
+    EXPECT_TRUE(GameData::PartyTimeTigger);
+    RunPartyTimeTimer(1);
+    EXPECT_FALSE(GameData::PartyTimeTigger);
+}
+
 } // namespace
