@@ -14,6 +14,7 @@
 #include "game/table/EventMgr.h"
 #include "game/table/KestalInputController.h"
 #include "game/table/ModelNumberManager.h"
+#include "game/table/PlayLog.h"
 #include "game/table/SmallBall.h"
 #include "game/table/Velmoor.h"
 #include "tests/game/table/BallTableFixture.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -88,6 +90,7 @@ TEST_F(SmallBallEventsTest, EachBoxRaisesItsEventWithItsCount) {
         {"box1", true, 3, -2, false, 0},   {"box8", false, -2, -2, false, -1}, {"ground", false, -2, -2, false, -1},
         {"effectiveArea", false, -2, -2, false, -1},
     };
+    PlayLog::Instance().Reset();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + (c.partyTime ? " in party time" : ""));
         mSmall.args.clear();
@@ -104,6 +107,9 @@ TEST_F(SmallBallEventsTest, EachBoxRaisesItsEventWithItsCount) {
         EXPECT_EQ(mBig.args, c.bigSprays == -2 ? std::vector<int>{} : std::vector<int>{c.bigSprays});
         EXPECT_EQ(mSlots.args, c.slotSpin ? std::vector<int>{-1} : std::vector<int>{});
     }
+    // The session tally counts each pass by its box.
+    EXPECT_EQ(PlayLog::Instance().Counts().boxHits, (std::array<int, 7>{2, 2, 1, 1, 1, 2, 1}));
+    PlayLog::Instance().Reset();
 }
 
 TEST_F(SmallBallEventsTest, TheScoringAreaRaisesTheSuperBonusAndLeavesTheBallInPlay) {

@@ -8,6 +8,7 @@
 #include "game/state/GameData.h"
 #include "game/table/BallManager.h"
 #include "game/table/KestalInputController.h"
+#include "game/table/PlayLog.h"
 #include "game/table/ModelNumberManager.h"
 #include "game/table/Velmoor.h"
 #include "game/ui/EffTipsAnim.h"
@@ -107,10 +108,13 @@ TEST_F(DropInputTest, TheDropHintHidesAtADropAndReturnsAfterAQuietSpell) {
 TEST_F(DropInputTest, DuringJackpotTimeDropsAreFreeAndNotCounted) {
     mNumbers->NormalBallCount(5);
     GameData::JackpotTigger = true;
+    PlayLog::Instance().Reset();
     Tap();
     RunFor(0.5);
     Tap();
     EXPECT_EQ(Dropped(), 2u);
+    EXPECT_EQ(PlayLog::Instance().Counts().drops, 2) << "the session tally counts free drops too";
+    PlayLog::Instance().Reset();
     EXPECT_EQ(GameData::SurlusNormalBall, 5);
     EXPECT_EQ(GameData::dropNormalBallCount, 0);
 }
