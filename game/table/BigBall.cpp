@@ -21,6 +21,7 @@
 #include "game/table/EffectManager.h"
 #include "game/table/KestalInputController.h"
 #include "game/table/ModelNumberManager.h"
+#include "game/table/PlayLog.h"
 #include "game/table/SceneObjectPool.h"
 #include "game/table/TurnTable.h"
 #include "game/table/Velmoor.h"
@@ -293,6 +294,7 @@ void BigBall::PayWheelPrize() {
     }
     if (PopManager* pop = Velmoor::popManager.Get()) {
         pop->CheckSlotsAwardState(kind, amount);
+        PlayLog::Instance().RecordPrize({PlayLog::PrizeSource::Wheel, kind, colour, amount});
     }
     curAwardType = colour;
     if (EffectManager* effects = Velmoor::effectManager.Get()) {

@@ -14,6 +14,7 @@
 #include "game/table/AudioManager.h"
 #include "game/table/BallManager.h"
 #include "game/table/ModelNumberManager.h"
+#include "game/table/PlayLog.h"
 #include "game/table/Velmoor.h"
 #include "game/ui/FreeGift.h"
 #include "game/ui/PopManager.h"
@@ -171,6 +172,7 @@ void KestalInputController::InputClick() {
     if (Velmoor::ballManager) {
         Velmoor::ballManager->CreateSmallBall(Emun::SmallBallDropType::MANUAL);
     }
+    PlayLog::Instance().RecordDrop();
     createBallSuccess = true;
     if (!GameData::JackpotTigger) {
         numbers->NormalBallCount(numbers->NormalBallCount() - 1);

@@ -10,6 +10,7 @@
 #include "game/table/EventKey.h"
 #include "game/table/EventManager.h"
 #include "game/table/ModelNumberManager.h"
+#include "game/table/PlayLog.h"
 #include "game/table/SceneObjectPool.h"
 #include "game/table/Velmoor.h"
 
@@ -63,6 +64,7 @@ void SmallBall::CollisionState(engine::Collider& collider) {
     }
     for (const BoxAction& box : kBoxes) {
         if (volume.CompareTag(box.tag)) {
+            PlayLog::Instance().RecordBoxHit(static_cast<int>(&box - kBoxes.data()));
             Velmoor::eventManager.Invoke(box.eventCode, BoxParam(box.eventCode));
             if (EffectManager* effects = Velmoor::effectManager.Get()) {
                 effects->LightUpBox(box.light);

@@ -8,10 +8,13 @@
 #include "game/state/ZodiacData.h"
 #include "game/table/BallManager.h"
 #include "game/table/BigBall.h"
+#include "game/table/EffectManager.h"
 #include "game/table/EventKey.h"
 #include "game/table/EventManager.h"
 #include "game/table/EventMgr.h"
 #include "game/table/KestalInputController.h"
+#include "game/table/ModelNumberManager.h"
+#include "game/table/PlayLog.h"
 #include "game/table/SmallBall.h"
 #include "game/table/Velmoor.h"
 #include "tests/game/table/BallTableFixture.h"
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,12 +44,34 @@ protected:
         Velmoor::eventManager.Register(EventKey::AutoSprayBigBall, EventMgr(&mBig, &EventRecorder::On));
         Velmoor::eventManager.Register(EventKey::SlotsTrigger, EventMgr(&mSlots, &EventRecorder::On));
         mBall = mEngine->CreateObject("smallball")->AddComponent<SmallBall>();
+        // The seven box lights, and the effects that switch them.
+        for (int i = 0; i < 7; ++i) {
+            mLights.push_back(mEngine->CreateObject("EF_dengpai" + std::to_string(i)));
+        }
+        engine::SceneObject* root = mEngine->CreateObject("Velmoor");
+        Velmoor::effectManager = root->AddComponent<EffectManager>();
+        mNumbers = root->AddComponent<ModelNumberManager>();
+        Velmoor::modelNumberManager = mNumbers;
+        mEngine->RunFrame(kFrame);
+    }
+
+    /// The index of the one box light that is on, -1 for none, -2 for several.
+    int LightOn() const {
+        int on = -1;
+        for (size_t i = 0; i < mLights.size(); ++i) {
+            if (mLights[i]->ActiveSelf()) {
+                on = on == -1 ? static_cast<int>(i) : -2;
+            }
+        }
+        return on;
     }
 
     EventRecorder mSmall;
     EventRecorder mBig;
     EventRecorder mSlots;
     SmallBall* mBall = nullptr;
+    std::vector<engine::SceneObject*> mLights;
+    ModelNumberManager* mNumbers = nullptr;
 };
 
 TEST_F(SmallBallEventsTest, EachBoxRaisesItsEventWithItsCount) {
@@ -55,24 +81,46 @@ TEST_F(SmallBallEventsTest, EachBoxRaisesItsEventWithItsCount) {
         int smallSprays; // argument of event 1000, or -2 for none raised
         int bigSprays;   // argument of event 1001, or -2
         bool slotSpin;   // event 1002 raised (with an empty argument array)
+        int light;       // the box light switched on, -1 for none
     };
     const Case cases[] = {
-        {"box1", false, 3, -2, false}, {"box3", false, 3, -2, false}, {"box5", false, 3, -2, false},
-        {"box7", false, 3, -2, false}, {"box2", false, -2, 1, false}, {"box6", false, -2, 1, false},
-        {"box2", true, -2, 2, false},  {"box6", true, -2, 2, false},  {"box4", false, -2, -2, true},
-        {"box1", true, 3, -2, false},  {"box8", false, -2, -2, false}, {"effectiveArea", false, -2, -2, false},
+        {"box1", false, 3, -2, false, 0},  {"box3", false, 3, -2, false, 2},  {"box5", false, 3, -2, false, 4},
+        {"box7", false, 3, -2, false, 6},  {"box2", false, -2, 1, false, 1},  {"box6", false, -2, 1, false, 5},
+        {"box2", true, -2, 2, false, 1},   {"box6", true, -2, 2, false, 5},   {"box4", false, -2, -2, true, 3},
+        {"box1", true, 3, -2, false, 0},   {"box8", false, -2, -2, false, -1}, {"ground", false, -2, -2, false, -1},
+        {"effectiveArea", false, -2, -2, false, -1},
     };
+    PlayLog::Instance().Reset();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + (c.partyTime ? " in party time" : ""));
         mSmall.args.clear();
         mBig.args.clear();
         mSlots.args.clear();
+        for (engine::SceneObject* light : mLights) {
+            light->SetActive(false);
+        }
+        mBall->Object().SetActive(true);
         GameData::PartyTimeTigger = c.partyTime;
         mBall->CollisionState(Volume(c.tag));
+        EXPECT_EQ(LightOn(), c.light);
         EXPECT_EQ(mSmall.args, c.smallSprays == -2 ? std::vector<int>{} : std::vector<int>{c.smallSprays});
         EXPECT_EQ(mBig.args, c.bigSprays == -2 ? std::vector<int>{} : std::vector<int>{c.bigSprays});
         EXPECT_EQ(mSlots.args, c.slotSpin ? std::vector<int>{-1} : std::vector<int>{});
     }
+    // The session tally counts each pass by its box.
+    EXPECT_EQ(PlayLog::Instance().Counts().boxHits, (std::array<int, 7>{2, 2, 1, 1, 1, 2, 1}));
+    PlayLog::Instance().Reset();
+}
+
+TEST_F(SmallBallEventsTest, TheScoringAreaRaisesTheSuperBonusAndLeavesTheBallInPlay) {
+    mNumbers->SuperBounsCount(1000);
+    GameData::smallBallList = {mBall};
+    mBall->CollisionState(Volume("effectiveArea"));
+    mBall->CollisionState(Volume("effectiveArea"));
+    EXPECT_EQ(mNumbers->SuperBounsCount(), 1004);
+    EXPECT_EQ(mEngine->Settings().GetInt("SuperBouns"), 1004);
+    EXPECT_EQ(GameData::smallBallList.size(), 1u);
+    EXPECT_TRUE(mBall->Object().ActiveSelf());
 }
 
 TEST_F(SmallBallEventsTest, AFallingBallRaisesTheEventOfTheBoxItPassesThrough) {

@@ -50,6 +50,8 @@ struct BallStateGuard {
         GameData::dropNormalBallCount = dropped;
         GameData::shakeState = shake;
         ConfigData::Instance().zodiacMaterials = materials;
+        ConfigData::Instance().fingerTime = fingerTime;
+        ConfigData::Instance().fingerShow = fingerShow;
         Velmoor::ballManager.reset();
         Velmoor::kestalInputController.Reset();
         Velmoor::modelNumberManager.Reset();
@@ -78,6 +80,8 @@ struct BallStateGuard {
     const int dropped = GameData::dropNormalBallCount;
     const bool shake = GameData::shakeState;
     const std::vector<std::shared_ptr<const engine::Material>> materials = ConfigData::Instance().zodiacMaterials;
+    const int fingerTime = ConfigData::Instance().fingerTime;
+    const int fingerShow = ConfigData::Instance().fingerShow;
 };
 
 /// A headless engine whose resources are a few fixture prefabs: the two ball kinds as dynamic spheres

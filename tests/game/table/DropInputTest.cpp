@@ -8,8 +8,11 @@
 #include "game/state/GameData.h"
 #include "game/table/BallManager.h"
 #include "game/table/KestalInputController.h"
+#include "game/table/PlayLog.h"
 #include "game/table/ModelNumberManager.h"
 #include "game/table/Velmoor.h"
+#include "game/ui/EffTipsAnim.h"
+#include "game/ui/PopManager.h"
 #include "tests/game/table/BallTableFixture.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +37,14 @@ protected:
         GameData::SurlusNormalBall = 100;
         mInput = root->AddComponent<KestalInputController>();
         Velmoor::kestalInputController = mInput;
+        mPop = root->AddComponent<PopManager>();
+        Velmoor::popManager = mPop;
         mEngine->RunFrame(kFrame);
+        // The screen's parts that the drop input shows and opens.
+        mPop->pop_smallBall = mEngine->CreateObject("pop_smallBall")->AddComponent<EffTipsAnim>();
+        mPop->skeleton_hand = mEngine->CreateObject("skeleton_hand");
+        mPop->skeleton_sphere_hand = mEngine->CreateObject("skeleton_sphere_hand");
+        mPop->skeleton_sphere_hand->SetActive(false);
     }
 
     void Tap(engine::Vector2 point = kTable) {
@@ -48,6 +58,7 @@ protected:
     engine::SceneObject* mCamera = nullptr;
     ModelNumberManager* mNumbers = nullptr;
     KestalInputController* mInput = nullptr;
+    PopManager* mPop = nullptr;
 };
 
 TEST_F(DropInputTest, WithOneBallATapDropsItAndStartsRecovery) {
@@ -68,18 +79,42 @@ TEST_F(DropInputTest, WithOneBallATapDropsItAndStartsRecovery) {
     EXPECT_EQ(Dropped(), 1u);
     RunFor(0.5);
     EXPECT_FALSE(mInput->createBallSuccess);
+    EXPECT_FALSE(mPop->pop_smallBall->ifFadeInOver);
     Tap();
     EXPECT_EQ(Dropped(), 1u);
     EXPECT_EQ(mNumbers->NormalBallCount(), 0);
+    EXPECT_TRUE(mPop->pop_smallBall->ifFadeInOver) << "the free-balls popup opens";
+}
+
+TEST_F(DropInputTest, TheDropHintHidesAtADropAndReturnsAfterAQuietSpell) {
+    ConfigData::Instance().fingerTime = 3;
+    ConfigData::Instance().fingerShow = 10;
+    Tap();
+    EXPECT_FALSE(mPop->skeleton_hand->ActiveSelf());
+    RunFor(2.0);
+    Tap(); // a second drop starts the quiet spell again
+    RunFor(2.5);
+    EXPECT_FALSE(mPop->skeleton_hand->ActiveSelf());
+    RunFor(0.6);
+    EXPECT_TRUE(mPop->skeleton_hand->ActiveSelf());
+
+    // At 15 balls left, after more than fingerShow drops since installation, the free-balls hint shows.
+    GameData::dropNormalBallCount = 11;
+    mNumbers->NormalBallCount(16);
+    Tap();
+    EXPECT_TRUE(mPop->skeleton_sphere_hand->ActiveSelf());
 }
 
 TEST_F(DropInputTest, DuringJackpotTimeDropsAreFreeAndNotCounted) {
     mNumbers->NormalBallCount(5);
     GameData::JackpotTigger = true;
+    PlayLog::Instance().Reset();
     Tap();
     RunFor(0.5);
     Tap();
     EXPECT_EQ(Dropped(), 2u);
+    EXPECT_EQ(PlayLog::Instance().Counts().drops, 2) << "the session tally counts free drops too";
+    PlayLog::Instance().Reset();
     EXPECT_EQ(GameData::SurlusNormalBall, 5);
     EXPECT_EQ(GameData::dropNormalBallCount, 0);
 }

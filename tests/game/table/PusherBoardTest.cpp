@@ -24,9 +24,9 @@ TEST_F(PushBoardTest, StrokeTurnsPastEachEndAndRestsThereBeforeMovingBack) {
     PushBoard* push = board->AddComponent<PushBoard>();
     board->GetTransform().SetPosition({0.0f, 0.3f, -0.5f});
 
-    // Record the board's z over three full strokes.
+    // Record the board's z over five strokes.
     std::vector<float> z;
-    for (int frame = 0; frame < 60 * 5; ++frame) {
+    for (int frame = 0; frame < 60 * 8; ++frame) {
         mEngine->RunFrame(kFrame);
         z.push_back(board->GetTransform().Position().z);
     }
@@ -48,7 +48,7 @@ TEST_F(PushBoardTest, StrokeTurnsPastEachEndAndRestsThereBeforeMovingBack) {
             still = 0;
         }
     }
-    ASSERT_GE(rests.size(), 5u);
+    ASSERT_GE(rests.size(), 5u); // 8 s hold five strokes of 1.27 s and their rests
     for (int frames : rests) {
         EXPECT_GE(frames, 11);
         EXPECT_LE(frames, 13);
