@@ -47,5 +47,6 @@ private:
     engine::Routine UnlockClaim();
 
     engine::Handle<engine::Text> mAmountText;
+    engine::RoutineHandle mUnlock;
     bool mBound = false;
 };

@@ -1,0 +1,100 @@
+#include "game/ui/FreeGift.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/state/ConfigData.h"
+#include "game/state/Emun.h"
+#include "game/table/Velmoor.h"
+#include "game/ui/PopManager.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string DollarsFromCents(int cents) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", cents / 100.0);
+    return text;
+}
+
+void CreditDollars(int cents) {
+    if (PopManager* pop = Velmoor::popManager.Get()) {
+        pop->CheckSlotsAwardState(Emun::AwardType::DOLLAR, cents);
+    }
+}
+
+} // namespace
+
+void FreeGift::Awake() {
+    Bind();
+}
+
+void FreeGift::Update() {
+    if (engine::SceneObject* light = rotationBg.Get()) {
+        engine::Transform& t = light->GetTransform();
+        t.SetLocalRotation(t.LocalRotation() *
+                           engine::Quaternion::Euler(engine::Vector3(0.0f, 0.0f, kRotationPerFrame)));
+    }
+}
+
+void FreeGift::Show(bool isShow, int giveDollar, bool ifGiveDollar) {
+    Bind();
+    giveDollars = giveDollar;
+    openPanel = true;
+    ifGive = ifGiveDollar;
+    if (engine::Text* text = mAmountText.Get()) {
+        text->SetText("$" + DollarsFromCents(giveDollar));
+    }
+    Object().SetActive(isShow);
+    if (isShow) {
+        // A gift shown again while its lock runs gets its full lock time.
+        StopRoutine(mUnlock);
+        mUnlock = StartRoutine(UnlockClaim());
+    }
+}
+
+void FreeGift::Bind() {
+    if (mBound) {
+        return;
+    }
+    mBound = true;
+    rotationBg = Object().FindDescendant("rotationBg");
+    if (engine::SceneObject* amount = Object().FindDescendant("txt_guide_paypal")) {
+        mAmountText = amount->GetComponent<engine::Text>();
+    }
+    engine::SceneObject* claim = Object().FindDescendant("btn_guide_give");
+    engine::Button* button = claim != nullptr ? claim->GetComponent<engine::Button>() : nullptr;
+    if (button == nullptr) {
+        return;
+    }
+    engine::Handle<FreeGift> self(this);
+    button->OnClick().AddListener([self] {
+        if (self) {
+            self->OnGiveClick();
+        }
+    });
+}
+
+void FreeGift::OnGiveClick() {
+    if (openPanel) {
+        return;
+    }
+    if (ifGive) {
+        CreditDollars(ConfigData::Instance().startGiveDollar);
+        GetEngine().Settings().SetInt(kFirstGiveKey, 1);
+    } else {
+        CreditDollars(giveDollars);
+    }
+    Show(false, 0, true);
+}
+
+engine::Routine FreeGift::UnlockClaim() {
+    co_await engine::Wait(kUnlockSeconds);
+    openPanel = false;
+}

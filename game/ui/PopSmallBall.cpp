@@ -1,0 +1,75 @@
+#include "game/ui/PopSmallBall.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Text.h"
+#include "game/state/GameConstData.h"
+#include "game/state/GameData.h"
+#include "game/table/EventConst.h"
+#include "game/table/ModelNumberManager.h"
+#include "game/table/Velmoor.h"
+#include "game/ui/PopManager.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+void HideSphereHand() {
+    if (PopManager* pop = Velmoor::popManager.Get()) {
+        if (engine::SceneObject* hand = pop->skeleton_sphere_hand.Get(); hand != nullptr && hand->ActiveSelf()) {
+            hand->SetActive(false);
+        }
+    }
+}
+
+} // namespace
+
+void PopSmallBall::Awake() {
+    ADPop::Awake();
+    videoType = std::string(EventConst::RecoverBall);
+    if (engine::SceneObject* remaining = Object().FindChild("txt_remaining")) {
+        txt_remaining = remaining->GetComponent<engine::Text>();
+    }
+    nextTime = Object().FindChild("nextTime");
+    adBtn = Object().FindChild("adBtn");
+}
+
+void PopSmallBall::PlayInAnim() {
+    ADPop::PlayInAnim();
+    if (engine::Text* text = txt_remaining.Get()) {
+        text->SetText("REMAINING:" + std::to_string(GameData::surplusAddBallCount));
+    }
+    const bool spent = GameData::surplusAddBallCount <= 0;
+    if (engine::SceneObject* notice = nextTime.Get()) {
+        notice->SetActive(spent);
+    }
+    if (engine::SceneObject* button = adBtn.Get()) {
+        button->SetActive(!spent);
+    }
+    HideSphereHand();
+}
+
+void PopSmallBall::BuySuccess() {
+    ADPop::BuySuccess();
+    GrantBalls();
+}
+
+void PopSmallBall::PlayVideoReceivedReward() {
+    ADPop::PlayVideoReceivedReward();
+    GrantBalls();
+}
+
+void PopSmallBall::GrantBalls() {
+    HideSphereHand();
+    if (PopManager* pop = Velmoor::popManager.Get()) {
+        pop->AddSphere();
+    }
+    if (ModelNumberManager* numbers = Velmoor::modelNumberManager.Get()) {
+        numbers->NormalBallCount(numbers->NormalBallCount() + GameConstData::AddBall);
+    }
+    // Clamped before it is stored: a stored negative count would read back as "REMAINING:-1".
+    GameData::surplusAddBallCount = std::max(GameData::surplusAddBallCount - 1, 0);
+    GetEngine().Settings().SetInt(kSurplusKey, GameData::surplusAddBallCount);
+}
