@@ -3,6 +3,7 @@
 #include "game/ui/PopSetting.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
 #include "game/state/GameSaveData.h"
 #include "game/table/AudioManager.h"
 #include "game/ui/GuideJackpot.h"
@@ -132,6 +133,8 @@ TEST_F(RatingSettingsTest, TheHelpButtonsShowTheGuidesAndNoThanksHidesTheSetting
     EXPECT_TRUE(Find("guide_partyTime").ActiveSelf());
     Find("guide_partyTime").SetActive(false);
 
+    EXPECT_FLOAT_EQ(Child("pop_setting", "noThanks/Text").GetComponent<engine::Text>()->GetColor().a, 1.0f)
+        << "its way out is visible at once";
     Tap(Child("pop_setting", "noThanks"));
     EXPECT_FALSE(Find("pop_setting").ActiveSelf()) << "the settings close at once, without a fade";
 }
