@@ -134,7 +134,8 @@ TEST_F(EffTipsAnimTest, TheZodiacPanelScalesInAndOutInATenthOfASecondAndClearsTh
     mManager->OnZodiacClick();
     RunSeconds(0.12);
     EXPECT_FLOAT_EQ(Scale(panel), 1.0f);
-    EXPECT_FLOAT_EQ(engine::CanvasGroup::GroupAlpha(panel), 1.0f) << "it only scales, so it must not start faded";
+    EXPECT_FLOAT_EQ(engine::CanvasGroup::GroupAlpha(panel), 1.0f)
+        << "it only scales, so it must not start faded";
     EXPECT_FALSE(mManager->pop_theZodiac->ifFadeInOver) << "its noThanks closes it at once";
 
     GameData::redTipsList.assign(12, 1);

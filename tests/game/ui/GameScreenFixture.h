@@ -81,7 +81,8 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     GameScreenFixture()
-        : mEngine(engine::EngineOptions{mData.Str(), "", 1, {engine::RegisterEngineTypes, RegisterGameTypes}}) {
+        : mEngine(
+              engine::EngineOptions{mData.Str(), "", 1, {engine::RegisterEngineTypes, RegisterGameTypes}}) {
         auto device = std::make_unique<engine::RecordingDevice>(mEngine);
         mDevice = device.get();
         mEngine.Service<engine::DeviceServices>().Set(std::move(device));

@@ -27,12 +27,13 @@ TEST_F(PopManagerTest, StartFindsEveryPartOfTheScreenAndHidesWhatStartsHidden) {
                               "pop_slotAgain", "pop_setting", "pop_offline", "pop_score"}) {
         EXPECT_NE(Find(popup).GetComponent<EffTipsAnim>(), nullptr) << popup;
     }
-    EXPECT_TRUE(mManager->pop_theZodiac && mManager->popOpps && mManager->freeGift && mManager->zodiacCollect);
+    EXPECT_TRUE(mManager->pop_theZodiac && mManager->popOpps && mManager->freeGift &&
+                mManager->zodiacCollect);
     EXPECT_TRUE(mManager->btnGCButtonBase && mManager->btnDollarButtonBase && mManager->btnLotteryButtonBase);
-    for (const char* hidden : {"pop_setting", "ios_gc", "btn_boost_mask", "btn_sphere_mask", "btn_light_mask",
-                               "jackpotPanel", "skeleton_hand", "skeleton_sphere_hand", "skeleton_boost_hand",
-                               "skeleton_light_hand", "guide_redeem", "guide_give", "guide_jackpot",
-                               "guide_partyTime", "btn_light"}) {
+    for (const char* hidden :
+         {"pop_setting", "ios_gc", "btn_boost_mask", "btn_sphere_mask", "btn_light_mask", "jackpotPanel",
+          "skeleton_hand", "skeleton_sphere_hand", "skeleton_boost_hand", "skeleton_light_hand",
+          "guide_redeem", "guide_give", "guide_jackpot", "guide_partyTime", "btn_light"}) {
         EXPECT_FALSE(Find(hidden).ActiveSelf()) << hidden;
     }
     EXPECT_EQ(mManager->gcText->GetText(), "0") << "the buttons show the restored balances";
@@ -46,12 +47,13 @@ TEST(PopManagerLampCount, AStoredCountAbove8IsResetAndTheLightButtonFollowsTheCo
         bool buttonShown;
     };
     // 9 is what an interrupted party time leaves; anything else above 8 (or below 0) is damage.
-    const Case cases[] = {{0, 0, false}, {5, 5, false}, {6, 6, true}, {8, 8, true},
+    const Case cases[] = {{0, 0, false}, {5, 5, false},  {6, 6, true},  {8, 8, true},
                           {9, 0, false}, {12, 0, false}, {-3, 0, false}};
     for (const Case& c : cases) {
         uitest::GameScreenStateGuard guard;
         testsupport::TempDir data;
-        engine::Engine engine(engine::EngineOptions{data.Str(), "", 1, {engine::RegisterEngineTypes, RegisterGameTypes}});
+        engine::Engine engine(
+            engine::EngineOptions{data.Str(), "", 1, {engine::RegisterEngineTypes, RegisterGameTypes}});
         engine.Settings().SetInt("PartyTimeLightCount", c.stored);
         engine::SceneObject* canvas = engine.InstantiatePrefab("ui/GameCanvas");
         ASSERT_NE(canvas, nullptr);
@@ -178,8 +180,10 @@ TEST_F(PopManagerTest, ButtonTapsOpenTheirPopups) {
         const char* button;
         const char* popup;
     };
-    const Case cases[] = {{"btn_boost", "pop_boost"}, {"btn_sphere", "pop_smallBall"},
-                          {"btn_money", "pop_redeem"}, {"btn_zodiac", "zodiac"}};
+    const Case cases[] = {{"btn_boost", "pop_boost"},
+                          {"btn_sphere", "pop_smallBall"},
+                          {"btn_money", "pop_redeem"},
+                          {"btn_zodiac", "zodiac"}};
     for (const Case& c : cases) {
         Tap(Find(c.button));
         RunSeconds(0.7);

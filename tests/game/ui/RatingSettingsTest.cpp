@@ -19,7 +19,10 @@ protected:
     int LitStars() {
         int lit = 0;
         for (int i = 0; i < PopScore::kStarCount; ++i) {
-            lit += Find("pop_score").FindChild("stardark" + std::to_string(i) + "/stardark_light")->ActiveSelf() ? 1 : 0;
+            lit +=
+                Find("pop_score").FindChild("stardark" + std::to_string(i) + "/stardark_light")->ActiveSelf()
+                    ? 1
+                    : 0;
         }
         return lit;
     }
