@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/GameFacts.h"
 #include "app/ScriptDriver.h"
 
 #include "engine/all/EngineTypes.h"
@@ -47,6 +48,7 @@ int RunScript(engine::Engine& engine, const app::CommandLine& cl) {
         in = &file;
     }
     app::ScriptDriver driver(engine, cl.dt);
+    driver.AddDumpProvider(app::AddGameFacts);
     driver.SetClickHandler(
         [&engine](std::string_view path) { return engine.Service<engine::EventSystem>().ClickByPath(path); });
     std::string line;

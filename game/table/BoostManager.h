@@ -52,4 +52,6 @@ public:
 
 private:
     BoostManager() = default;
+    /// Tweens the pieces to these world x positions and the collider to this local x scale.
+    void MovePieces(float leftX, float rightX, float colliderScaleX);
 };

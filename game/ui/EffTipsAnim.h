@@ -69,4 +69,6 @@ private:
     static void OfferInterstitial();
 
     engine::RoutineHandle mNoThanksRoutine;
+    /// The alpha last given to the "noThanks" label (the start value of its fade).
+    float mNoThanksAlpha = 0.0f;
 };

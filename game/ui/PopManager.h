@@ -140,4 +140,16 @@ public:
     float tiggerSphereCount = 0.0f;
     /// The extra-ball count-down number shown, in seconds.
     int sphereCount = 0;
+
+private:
+    /// The overlay's object of this name, active or not (logged when missing).
+    engine::SceneObject* FindOverlay(std::string_view name) const;
+    /// Runs `handler` on taps on the button of the overlay object `name`.
+    void Bind(std::string_view name, void (PopManager::*handler)());
+    /// Opens `popup` (logged under `name` when it is missing).
+    void Open(const engine::Handle<EffTipsAnim>& popup, std::string_view name);
+    /// One second of a count-down: shows count - 1 and, once that falls below 0, stops the tick `tick`
+    /// and hides the display.
+    void TickDown(int& count, std::string_view tick, const engine::Handle<engine::SceneObject>& display,
+                  const engine::Handle<engine::Text>& text);
 };

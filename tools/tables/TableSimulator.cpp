@@ -7,6 +7,7 @@
 #include "game/state/SingleData.h"
 #include "game/state/WheelData.h"
 #include "game/state/ZodiacData.h"
+#include "game/table/WheelMaterial.h"
 
 #include <cstdio>
 
@@ -16,8 +17,6 @@ namespace {
 constexpr int kHighestSymbolCode = 12;
 // The hand of a weight group whose weights are all 0: three times code 13, which pays nothing.
 constexpr int kNoWeightCode = 13;
-// Above this balance (cents) a box the wheel would paint green turns yellow or blue instead.
-constexpr int kGreenCeiling = 17500;
 
 std::string Share(const std::string& label, int64_t count, int64_t total) {
     char percent[32];
@@ -70,27 +69,19 @@ std::vector<std::string> TableSimulator::Wheel(int draws, int dollars, int dropp
     wheel.SetWheelTable(&mTables.Table("wheel"));
     wheel.InitData();
 
-    engine::Random& random = engine::Random::Global();
-    random.Seed(seed);
+    engine::Random::Global().Seed(seed);
+    GameData::DollarAmount = dollars;
+    GameData::dropNormalBallCount = dropped;
     const int rate = wheel.CheckDollarRate(dropped, dollars);
-    enum Colour { kYellow, kGreen, kBlue };
     int64_t counts[3] = {0, 0, 0};
     for (int draw = 0; draw < draws; ++draw) {
-        // The wheel's colour draw: below the rate a box turns green, or, above the ceiling, yellow or
-        // blue with equal chance; at or above the rate it turns yellow. The wheel draws the yellow-or-blue
-        // coin for a plain yellow box too (and ignores it), so the draws here stay in step with it.
-        const int r = random.Range(0, 100);
-        if (r >= rate) {
-            random.Range(1, 3);
-            ++counts[kYellow];
-        } else if (dollars > kGreenCeiling) {
-            ++counts[random.Range(1, 3) == 1 ? kYellow : kBlue];
-        } else {
-            ++counts[kGreen];
+        const int colour = WheelMaterial::Instance().RandomMaterial();
+        if (colour >= 0 && colour < 3) {
+            ++counts[colour];
         }
     }
-    return {"green rate: " + std::to_string(rate) + "%", Share("yellow", counts[kYellow], draws),
-            Share("green", counts[kGreen], draws), Share("blue", counts[kBlue], draws)};
+    return {"green rate: " + std::to_string(rate) + "%", Share("yellow", counts[0], draws),
+            Share("green", counts[1], draws), Share("blue", counts[2], draws)};
 }
 
 std::vector<std::string> TableSimulator::Zodiac(int draws, int points, uint64_t seed) {

@@ -2,6 +2,15 @@
 
 #include "engine/all/EngineTypes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Material.h"
+#include "game/state/ConfigData.h"
+#include "game/table/BallManager.h"
+#include "game/table/BigBall.h"
+#include "game/table/EventManager.h"
+#include "game/table/SmallBall.h"
+#include "game/table/Velmoor.h"
 #include "game/state/ConfigData.h"
 #include "game/state/GameData.h"
 #include "game/table/BallTypes.h"
@@ -41,6 +50,13 @@ struct BallStateGuard {
         GameData::dropNormalBallCount = dropped;
         GameData::shakeState = shake;
         ConfigData::Instance().zodiacMaterials = materials;
+        Velmoor::ballManager.reset();
+        Velmoor::kestalInputController.Reset();
+        Velmoor::modelNumberManager.Reset();
+        Velmoor::effectManager.Reset();
+        Velmoor::popManager.Reset();
+        Velmoor::turnTable.Reset();
+        Velmoor::eventManager.ClearAll();
     }
 
     const std::vector<engine::Handle<SmallBall>> smallBalls = GameData::smallBallList;
@@ -97,6 +113,36 @@ protected:
 
     /// Runs frames of 1/60 s for `seconds` of game time.
     void RunFor(double seconds) { mEngine->RunFor(seconds); }
+
+    /// A trigger volume with this tag: a box of `size` centred at `position`.
+    engine::Collider& Volume(const std::string& tag, const engine::Vector3& position = {},
+                             const engine::Vector3& size = {1.0f, 1.0f, 1.0f}) {
+        engine::SceneObject* object = mEngine->CreateObject(tag);
+        object->SetTag(tag);
+        object->GetTransform().SetPosition(position);
+        auto* box = object->AddComponent<engine::BoxCollider>();
+        box->SetSize(size);
+        box->SetTrigger(true);
+        return *box;
+    }
+
+    /// A ball manager with its pools built, set as the table's (Velmoor::ballManager).
+    BallManager& MakeBallManager() {
+        Velmoor::ballManager = std::make_unique<BallManager>();
+        Velmoor::ballManager->Init();
+        return *Velmoor::ballManager;
+    }
+
+    /// Twelve distinct sign materials, as the configuration loads them.
+    static void GiveSignMaterials() {
+        auto& materials = ConfigData::Instance().zodiacMaterials;
+        materials.clear();
+        for (int sign = 0; sign < 12; ++sign) {
+            auto material = std::make_shared<engine::Material>();
+            material->name = "material/ball_" + std::to_string(sign);
+            materials.push_back(material);
+        }
+    }
 
     BallStateGuard mGuard;
     testsupport::TempDir mAssets;

@@ -33,17 +33,6 @@ protected:
         mEngine->RunFrame(1.0f / 60.0f);
     }
 
-    /// Twelve distinct sign materials, as the configuration loads them.
-    void GiveSignMaterials() {
-        auto& materials = ConfigData::Instance().zodiacMaterials;
-        materials.clear();
-        for (int sign = 0; sign < 12; ++sign) {
-            auto material = std::make_shared<engine::Material>();
-            material->name = "material/ball_" + std::to_string(sign);
-            materials.push_back(material);
-        }
-    }
-
     static engine::Vector3 PositionOf(const engine::Handle<SmallBall>& ball) {
         return ball->Object().GetTransform().Position();
     }

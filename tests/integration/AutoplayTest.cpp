@@ -1,0 +1,117 @@
+// The headless autoplay as studios run it: the real velmoor executable, a fresh data directory, a seed.
+#include "tests/support/RunCommand.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Velmoor() {
+    return std::string(VELMOOR_BINARY_DIR) + "/app/velmoor";
+}
+
+/// The session report printed by a run: the lines from its heading on, without the program's own lines
+/// (which carry wall-clock figures and file names).
+std::string ReportOf(const std::string& output) {
+    std::istringstream in(output);
+    std::string report;
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        inside = inside || line.rfind("== velmoor autoplay session", 0) == 0;
+        if (inside && line.rfind("velmoor: ", 0) != 0) {
+            report += line + "\n";
+        }
+    }
+    return report;
+}
+
+/// The value after "label: " in the report, or "" when the line is missing.
+std::string Fact(const std::string& report, const std::string& label) {
+    std::istringstream in(report);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(label + ": ", 0) == 0) {
+            return line.substr(label.size() + 2);
+        }
+    }
+    return "";
+}
+
+/// Every "name N" count of a fact line such as "box1 12, box2 3": name -> N.
+std::map<std::string, int> Counts(const std::string& fact) {
+    std::map<std::string, int> counts;
+    static const std::regex pair(R"(([a-z][a-z0-9 ]*?) (\d+))");
+    for (auto it = std::sregex_iterator(fact.begin(), fact.end(), pair); it != std::sregex_iterator(); ++it) {
+        counts[(*it)[1].str()] = std::stoi((*it)[2].str());
+    }
+    return counts;
+}
+
+testsupport::CommandResult Autoplay(const testsupport::TempDir& data, const std::string& args) {
+    return testsupport::RunCommand(Velmoor() + " --headless --autoplay --data-dir " + data.Str() + " " + args +
+                                   " 2>/dev/null");
+}
+
+} // namespace
+
+TEST(AutoplayTest, OneSeedPlaysOneGameAndThePageCarriesItsPlots) {
+    testsupport::TempDir first;
+    testsupport::TempDir second;
+    const auto a = Autoplay(first, "--seconds 45 --seed 5 --report " + first.File("report.html"));
+    const auto b = Autoplay(second, "--seconds 45 --seed 5");
+    ASSERT_EQ(a.status, 0);
+    ASSERT_EQ(b.status, 0);
+    const std::string report = ReportOf(a.output);
+    ASSERT_FALSE(report.empty()) << a.output;
+    EXPECT_EQ(report, ReportOf(b.output));
+    EXPECT_GT(std::stoi(Fact(report, "drops")), 20) << report;
+    EXPECT_NE(Fact(report, "balances at the end"), "") << report;
+
+    std::ifstream file(first.File("report.html"));
+    const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(page.find("<svg"), std::string::npos);
+    EXPECT_NE(page.find("Box hits over time"), std::string::npos);
+    EXPECT_EQ(page.find("<script"), std::string::npos);
+    EXPECT_EQ(page.find("src="), std::string::npos) << "the page must need nothing from outside";
+}
+
+TEST(AutoplayTest, AReportNeedsAutoplayAndAnUnwritablePageIsAnError) {
+    testsupport::TempDir data;
+    EXPECT_EQ(testsupport::RunCommand(Velmoor() + " --headless --report x.html 2>/dev/null").status, 2);
+    EXPECT_EQ(Autoplay(data, "--seconds 5 --report " + data.File("missing/dir/report.html")).status, 1);
+}
+
+TEST(AutoplayTest, AnHourOfPlayReachesEveryFeatureAndLosesNoBall) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an hour of play is too slow under the sanitizers; the default build plays it";
+#endif
+    testsupport::TempDir data;
+    // A player just short of the balance above which blue boxes replace green ones, so that the hour pays
+    // all three colours: green before the line, blue after it.
+    const auto seed = testsupport::RunCommand(Velmoor() + " --headless --data-dir " + data.Str() +
+                                              " --script - 2>/dev/null <<'EOF'\nset DollarAmount int 17300\nquit\nEOF\n");
+    ASSERT_EQ(seed.status, 0);
+    const auto run = Autoplay(data, "--seconds 3600 --seed 11");
+    ASSERT_EQ(run.status, 0);
+    const std::string report = ReportOf(run.output);
+    ASSERT_FALSE(report.empty()) << run.output;
+    SCOPED_TRACE(report);
+    const auto boxes = Counts(Fact(report, "box hits"));
+    ASSERT_EQ(boxes.size(), 7u);
+    for (const auto& [box, hits] : boxes) {
+        EXPECT_GT(hits, 0) << box;
+    }
+    EXPECT_GT(std::stoi(Fact(report, "slot spins")), 0);
+    const auto wheel = Counts(Fact(report, "wheel prizes"));
+    for (const char* colour : {"yellow", "green", "blue"}) {
+        EXPECT_GT(wheel.count(colour) ? wheel.at(colour) : 0, 0) << colour;
+    }
+    EXPECT_GT(Counts(Fact(report, "timed modes run"))["party time"], 0);
+    EXPECT_EQ(Fact(report, "balls lost outside the ground"), "0");
+}

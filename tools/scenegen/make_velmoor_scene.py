@@ -1,0 +1,646 @@
+#!/usr/bin/env python3
+"""Writes the game scene "Velmoor", its ball and nail prefabs, the table's materials and the digit pictures.
+
+The table has many repeated parts (nail-field boxes, lamps, wheel sectors, digit places) whose places follow
+from a few measurements, so they are computed here instead of typed by hand. Run from the repository root:
+
+    python3 tools/scenegen/make_velmoor_scene.py
+
+The measurements and the reasons for them are in assets/scenes/README.md; keep the two in step.
+"""
+
+import json
+import math
+import os
+import struct
+import zlib
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+ASSETS = os.path.join(ROOT, "assets")
+
+# ---- Measurements (metres, world axes: y up, the table's front edge towards +z) ------------------------
+
+SMALL_RADIUS = 0.11
+BIG_RADIUS = 0.20
+SMALL_MASS = 1.0
+BIG_MASS = 6.0  # same density as the small ball: (0.20 / 0.11)^3 ≈ 6
+
+SHELF_TOP = 0.30
+SHELF_BACK_Z = 0.5
+FRONT_EDGE_Z = 5.5
+INNER_HALF_WIDTH = 1.75  # inner faces of the side walls
+SIDE_WALL_END_Z = 5.15  # the side walls stop short of the front edge: the side gutters
+SIDE_WALL_TOP = 0.90
+
+BOARD_FACE_Z = 3.1  # front face of the pusher at the board's z = 0 (fully pushed)
+BOARD_LENGTH = 1.6
+BOARD_HEIGHT = 0.29
+
+GLASS_BACK_Z = 2.45  # inner faces of the nail field's two panes; the drop point z 2.6 lies between
+GLASS_FRONT_Z = 2.84
+FIELD_MID_Z = (GLASS_BACK_Z + GLASS_FRONT_Z) / 2
+FIELD_DEPTH = GLASS_FRONT_Z - GLASS_BACK_Z
+FIELD_BOTTOM = 1.85
+FIELD_TOP = 5.60
+
+NAIL_RADIUS = 0.03
+ROW_Y = [4.0 - 0.4 * r for r in range(5)]
+ROW_X0 = [1.45, 1.2, 1.45, 1.2, 1.45]
+ROW_COUNT = [8, 7, 8, 7, 8]
+
+WHEEL_CENTER = (-2.95, -0.45, 6.0)
+WHEEL_RADIUS = 0.87
+WHEEL_BALL_START = (-1.9, 0.045, 6.0)
+
+# ---- Small helpers -------------------------------------------------------------------------------------
+
+
+def r4(v):
+    return [round(x, 4) for x in v]
+
+
+def obj(name, position=None, rotation=None, scale=None, components=None, children=None, tag=None,
+        active=None, prefab=None):
+    o = {"name": name}
+    if prefab is not None:
+        o["prefab"] = prefab
+    if tag is not None:
+        o["tag"] = tag
+    if active is not None:
+        o["active"] = active
+    if position is not None:
+        o["position"] = r4(position)
+    if rotation is not None:
+        o["rotation"] = r4(rotation)
+    if scale is not None:
+        o["scale"] = r4(scale)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(kind, **fields):
+    c = {"type": kind}
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def renderer(mesh, material):
+    return comp("MeshRenderer", mesh=mesh, material="material/" + material)
+
+
+def box(name, center, size, material=None, rotation=None, trigger=False, tag=None, friction=None,
+        bounciness=None, kinematic=False, solid=True):
+    """A box whose object is scaled to its size, so the unit cube mesh and the unit box collider match."""
+    comps = []
+    if solid or trigger:
+        fields = {}
+        if trigger:
+            fields["isTrigger"] = True
+        if friction is not None:
+            fields["friction"] = friction
+        if bounciness is not None:
+            fields["bounciness"] = bounciness
+        comps.append(comp("BoxCollider", **fields))
+    if kinematic:
+        comps.append(comp("RigidBody", isKinematic=True))
+    if material is not None:
+        comps.append(renderer("cube", material))
+    return obj(name, position=center, rotation=rotation, scale=size, components=comps, tag=tag)
+
+
+def particle(name, position, color, rate=30.0, speed=1.0, size=0.08, duration=1.0, loop=False,
+             spread=30.0, lifetime=0.8, play=False, children=None, active=None):
+    return obj(name, position=position, active=active, children=children, components=[
+        comp("ParticleSystem", duration=duration, loop=loop, playOnAwake=play, rate=rate, lifetime=lifetime,
+             speed=speed, size=size, spread=spread, color=color)])
+
+
+# ---- Materials -----------------------------------------------------------------------------------------
+
+ZODIAC = ["aries", "taurus", "gemini", "cancer", "leo", "virgo", "libra", "scorpio", "sagittarius",
+          "capricorn", "aquarius", "pisces"]
+# One colour per sign, by its element: fire reds and golds, earth greens, air violets, water blues.
+ZODIAC_COLOURS = {
+    "aries": "#E8412C", "taurus": "#4FA64A", "gemini": "#B07CE8", "cancer": "#5FB8E8",
+    "leo": "#F2A81D", "virgo": "#7FC46A", "libra": "#D78BE0", "scorpio": "#2E6FD0",
+    "sagittarius": "#F06A2A", "capricorn": "#3C8C5A", "aquarius": "#8E6BF0", "pisces": "#36A3C9",
+}
+
+MATERIALS = {
+    "table_shelf": {"color": "#2B1F4E"},
+    "table_wall": {"color": "#C9A13B", "emission": "#2A1E05"},
+    "table_board": {"color": "#7A3FB5"},
+    "table_board_trim": {"color": "#E8C45A", "emission": "#3A2A08"},
+    "table_backboard": {"color": "#1C1538"},
+    "table_glass": {"color": [0.75, 0.85, 1.0, 0.14]},
+    "table_nail": {"color": "#E6E6F0", "emission": "#202028"},
+    "table_chute": {"color": "#F2C94C", "emission": "#40300A"},
+    "table_divider": {"color": "#D9B64A"},
+    "table_cabinet": {"color": "#150F2B"},
+    "table_marquee": {"color": "#3A1F66", "emission": "#120826"},
+    "table_score": {"color": [1.0, 0.85, 0.2, 0.35], "emission": "#5A4410"},
+    "table_floor": {"color": "#0B0818"},
+    "table_star": {"color": "#FFF2B0", "emission": "#FFE680"},
+    "box_1": {"color": [1.0, 0.45, 0.3, 0.45], "emission": "#30100A"},
+    "box_2": {"color": [0.3, 0.9, 1.0, 0.45], "emission": "#0A2630"},
+    "box_3": {"color": [1.0, 0.45, 0.3, 0.45], "emission": "#30100A"},
+    "box_4": {"color": [1.0, 0.85, 0.2, 0.55], "emission": "#3A2E05"},
+    "box_5": {"color": [1.0, 0.45, 0.3, 0.45], "emission": "#30100A"},
+    "box_6": {"color": [0.3, 0.9, 1.0, 0.45], "emission": "#0A2630"},
+    "box_7": {"color": [1.0, 0.45, 0.3, 0.45], "emission": "#30100A"},
+    "lamp_box": {"color": "#FFF0A0", "emission": "#FFD84A"},
+    "lamp_off": {"color": "#3A3350"},
+    "lamp_party": {"color": "#FF5FD2", "emission": "#E0309F"},
+    "lamp_chase": {"color": "#9CF0FF", "emission": "#40D8FF"},
+    "lamp_lottery": {"color": "#FFE066", "emission": "#F2C100"},
+    "lamp_dollar": {"color": "#7CFF8A", "emission": "#1FD03A"},
+    "lamp_paypal": {"color": "#7FB2FF", "emission": "#2F6BFF"},
+    "lamp_blue_glow": {"color": [0.5, 0.7, 1.0, 0.5], "emission": "#2050C0"},
+    "starcard": {"color": "#2E5BD8", "emission": "#10285A"},
+    "display_back": {"color": "#0A0714"},
+    "spray_glow_left": {"color": [0.4, 0.8, 1.0, 0.4], "emission": "#2088FF"},
+    "spray_glow_right": {"color": [1.0, 0.5, 0.3, 0.4], "emission": "#FF6020"},
+    "turntable_yellow": {"color": "#F7C531", "emission": "#3C2C02"},
+    "turntable_green": {"color": "#3CCB5A", "emission": "#06300E"},
+    "turntable_blue": {"color": "#3A7BEF", "emission": "#081A40"},
+    "wheel_base": {"color": "#E6D6A8"},
+    "wheel_rim": {"color": "#B8862E", "emission": "#1E1404"},
+    "wheel_glass": {"color": [0.75, 0.85, 1.0, 0.12]},
+    "ball_small": {"color": "#F4D35E", "emission": "#2A2008"},
+    "ball_big": {"color": "#F2F2F7", "emission": "#18181C"},
+}
+for sign in ZODIAC:
+    MATERIALS["ball_" + sign] = {"color": ZODIAC_COLOURS[sign], "emission": ZODIAC_COLOURS[sign] + "40"}
+
+
+def hex_emission(value):
+    # Emission colours are given as #RRGGBB(AA); an AA suffix here means "the colour, dimmed by AA/255".
+    if isinstance(value, str) and len(value) == 9:
+        scale = int(value[7:9], 16) / 255.0
+        return [round(int(value[i:i + 2], 16) / 255.0 * scale, 4) for i in (1, 3, 5)]
+    return value
+
+
+# ---- Digit pictures ------------------------------------------------------------------------------------
+
+SEGMENTS = {  # a b c d e f g of a seven-segment digit
+    0: "abcdef", 1: "bc", 2: "abdeg", 3: "abcdg", 4: "bcfg", 5: "acdfg", 6: "acdefg", 7: "abc",
+    8: "abcdefg", 9: "abcdfg",
+}
+
+
+def digit_png(digit, width=48, height=80):
+    lit = (255, 70, 40, 255)
+    dim = (60, 14, 10, 255)
+    back = (12, 6, 10, 255)
+    t = 7  # segment thickness
+    m = 6  # margin
+    rects = {
+        "a": (m + t, m, width - m - t, m + t),
+        "g": (m + t, height // 2 - t // 2, width - m - t, height // 2 + t // 2 + 1),
+        "d": (m + t, height - m - t, width - m - t, height - m),
+        "f": (m, m + t, m + t, height // 2 - t // 2),
+        "b": (width - m - t, m + t, width - m, height // 2 - t // 2),
+        "e": (m, height // 2 + t // 2 + 1, m + t, height - m - t),
+        "c": (width - m - t, height // 2 + t // 2 + 1, width - m, height - m - t),
+    }
+    pixels = [[back] * width for _ in range(height)]
+    for seg, (x0, y0, x1, y1) in rects.items():
+        colour = lit if seg in SEGMENTS[digit] else dim
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                pixels[y][x] = colour
+    raw = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in pixels)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+# ---- Prefabs -------------------------------------------------------------------------------------------
+
+
+def ball_prefab(name, radius, mass, material):
+    d = 2 * radius
+    return obj(name, scale=[d, d, d], components=[
+        comp("SphereCollider", radius=0.5, friction=0.35, bounciness=0.15, rollingFriction=0.05),
+        comp("RigidBody", mass=mass, drag=0.05, angularDrag=0.3),
+        renderer("sphere", material),
+    ])
+
+
+def nail_prefab():
+    length = FIELD_DEPTH - 0.03
+    return obj("nail", components=[
+        comp("CylinderCollider", radius=NAIL_RADIUS, height=length, direction=2, bounciness=0.45,
+             friction=0.1),
+    ], children=[
+        obj("nailPin", rotation=[90, 0, 0], scale=[2 * NAIL_RADIUS, length / 2, 2 * NAIL_RADIUS],
+            components=[renderer("cylinder", "table_nail")]),
+        obj("nailHead", position=[0, 0, length / 2 + 0.01], rotation=[90, 0, 0], scale=[0.075, 0.01, 0.075],
+            components=[renderer("cylinder", "table_chute")]),
+    ])
+
+
+# ---- The table -----------------------------------------------------------------------------------------
+
+
+def table_objects():
+    out = []
+    shelf_len = FRONT_EDGE_Z - SHELF_BACK_Z
+    out.append(box("shelf", [0, SHELF_TOP - 0.1, SHELF_BACK_Z + shelf_len / 2], [2 * INNER_HALF_WIDTH, 0.2, shelf_len],
+                   "table_shelf", friction=0.45, bounciness=0.05))
+    wall_len = SIDE_WALL_END_Z - SHELF_BACK_Z
+    wall_h = SIDE_WALL_TOP - SHELF_TOP
+    for name, sx in (("sideWallLeft", 1), ("sideWallRight", -1)):
+        out.append(box(name, [sx * (INNER_HALF_WIDTH + 0.05), SHELF_TOP + wall_h / 2, SHELF_BACK_Z + wall_len / 2],
+                       [0.1, wall_h, wall_len], "table_wall", friction=0.1, bounciness=0.1))
+    # The pusher: a kinematic body whose collider sits ahead of the object's origin, so the object's z runs
+    # over the board's stroke (−0.89 … 0) while its face sweeps z 2.21 … 3.1.
+    board_center = [0, SHELF_TOP + 0.01 + BOARD_HEIGHT / 2, BOARD_FACE_Z - BOARD_LENGTH / 2]
+    out.append(obj("pushBoard", position=[0, 0, -0.45], components=[
+        comp("BoxCollider", center=board_center, size=[2 * INNER_HALF_WIDTH - 0.04, BOARD_HEIGHT, BOARD_LENGTH],
+             friction=0.4, bounciness=0.05),
+        comp("RigidBody", isKinematic=True),
+        comp("PushBoard", speed=0.7, pauseTime=0.2),
+    ], children=[
+        obj("boardBody", position=board_center, scale=[2 * INNER_HALF_WIDTH - 0.04, BOARD_HEIGHT, BOARD_LENGTH],
+            components=[renderer("cube", "table_board")]),
+        obj("boardTrim", position=[0, board_center[1] + 0.03, BOARD_FACE_Z + 0.005],
+            scale=[2 * INNER_HALF_WIDTH - 0.04, 0.07, 0.012], components=[renderer("cube", "table_board_trim")]),
+    ]))
+    # The nail field's back pane reaches down to just above the board's top: as the board retracts it wipes
+    # the balls that landed on the board off onto the shelf.
+    back_bottom = SHELF_TOP + 0.01 + BOARD_HEIGHT + 0.02
+    out.append(box("backWall", [0, (back_bottom + FIELD_TOP) / 2, GLASS_BACK_Z - 0.03],
+                   [2 * INNER_HALF_WIDTH + 0.2, FIELD_TOP - back_bottom, 0.06], "table_backboard",
+                   friction=0.1, bounciness=0.2))
+    out.append(box("glassFront", [0, (FIELD_BOTTOM + FIELD_TOP) / 2, GLASS_FRONT_Z + 0.03],
+                   [2 * INNER_HALF_WIDTH + 0.2, FIELD_TOP - FIELD_BOTTOM, 0.06], "table_glass",
+                   friction=0.05, bounciness=0.2))
+    for name, sx in (("fieldWallLeft", 1), ("fieldWallRight", -1)):
+        out.append(box(name, [sx * (INNER_HALF_WIDTH + 0.03), (FIELD_BOTTOM + FIELD_TOP) / 2, FIELD_MID_Z],
+                       [0.06, FIELD_TOP - FIELD_BOTTOM, FIELD_DEPTH], "table_wall", friction=0.1, bounciness=0.2))
+    out.append(box("fieldTop", [0, FIELD_TOP - 0.025, FIELD_MID_Z], [2 * INNER_HALF_WIDTH, 0.05, FIELD_DEPTH],
+                   "table_wall", bounciness=0.2))
+    # Beside the last nail of rows 0, 2 and 4 on the right the gap to the wall is narrower than a ball; a
+    # slope from the wall onto the nail keeps balls from wedging there.
+    deflectors = []
+    right_nail_x = ROW_X0[0] - 0.43 * (ROW_COUNT[0] - 1)
+    for r in (0, 2, 4):
+        y = ROW_Y[r]
+        deflectors.append(box("deflector%d" % r, [-(INNER_HALF_WIDTH - 0.08), y + 0.15, FIELD_MID_Z],
+                              [0.26, 0.03, FIELD_DEPTH], "table_divider", rotation=[0, 0, -51],
+                              friction=0.05, bounciness=0.2))
+    # The seven boxes under the last row: channels split by dividers under the row's nails.
+    row4 = [ROW_X0[4] - 0.43 * k for k in range(ROW_COUNT[4])]
+    div_x = row4[1:]  # no divider under the first nail: box1 takes the channel beside the wall too
+    dividers = []
+    for i, x in enumerate(div_x):
+        dividers.append(box("boxDivider%d" % i, [x, (FIELD_BOTTOM + ROW_Y[4] - NAIL_RADIUS) / 2, FIELD_MID_Z],
+                            [0.03, ROW_Y[4] - NAIL_RADIUS - FIELD_BOTTOM, FIELD_DEPTH], "table_divider",
+                            friction=0.05, bounciness=0.2))
+    edges = [INNER_HALF_WIDTH] + div_x
+    boxes = []
+    lamps = []
+    for i in range(7):
+        hi = edges[i] - 0.015
+        lo = edges[i + 1] + 0.015
+        cx = (hi + lo) / 2
+        boxes.append(box("box%d" % (i + 1), [cx, 2.05, FIELD_MID_Z], [hi - lo, 0.3, FIELD_DEPTH],
+                         "box_%d" % (i + 1), trigger=True, tag="box%d" % (i + 1)))
+        lamps.append(obj("boxLamp%d" % i, position=[cx, 1.72, GLASS_FRONT_Z + 0.08], scale=[hi - lo - 0.06, 0.13, 0.02],
+                         components=[renderer("cube", "lamp_off")]))
+        lamps.append(obj("EF_dengpai%d" % i, position=[cx, 1.72, GLASS_FRONT_Z + 0.095],
+                         scale=[hi - lo - 0.04, 0.15, 0.02], components=[renderer("cube", "lamp_box")]))
+    out.append(obj("nailField", children=deflectors + dividers + boxes + lamps))
+    # The chute under the drop point: a plate tilted towards the front pane; as "way" swings about y the
+    # plate's fall line swings too, so successive drops leave it with different sideways speeds.
+    out.append(obj("way", position=[0, 4.62, FIELD_MID_Z], children=[
+        box("wayPlate", [0, 0, 0], [0.26, 0.03, 0.26], "table_chute", rotation=[25, 0, 0], kinematic=True,
+            friction=0.2, bounciness=0.3),
+    ]))
+    out.extend(front_objects())
+    return out
+
+
+def front_objects():
+    out = []
+    # The scoring opening between the two side pieces; the pieces and the scoring volume widen in boost.
+    fin = [0.04, 0.7, 0.8]
+    for name, x in (("boostLeft", 0.46), ("boostRight", -0.46)):
+        # The fin ends in a ridge (a box turned 45° about z) so that no ball can come to rest on its top.
+        out.append(obj(name, position=[x, 0, 0], children=[
+            box(name + "Fin", [0, -0.15, FRONT_EDGE_Z + 0.4], fin, "table_wall", friction=0.1, bounciness=0.1),
+            box(name + "Ridge", [0, 0.2, FRONT_EDGE_Z + 0.4], [0.04, 0.04, fin[2]], "table_wall", rotation=[0, 0, 45],
+                friction=0.05, bounciness=0.1),
+        ]))
+    out.append(obj("boostCollider", position=[0, 0, FRONT_EDGE_Z + 0.4], scale=[0.7, 1, 1], children=[
+        box("effectiveArea", [0, 0, 0], [1.25, 0.3, 0.8], "table_score", trigger=True, tag="effectiveArea"),
+    ]))
+    out.append(box("frontWall", [0, -0.45, FRONT_EDGE_Z + 0.83], [2 * INNER_HALF_WIDTH + 0.2, 1.5, 0.06],
+                   "table_wall", friction=0.1, bounciness=0.1))
+    # Everything that leaves play falls into "ground" and comes to rest on the floor inside it.
+    out.append(box("ground", [-1.0, -2.2, 6.0], [80, 1.2, 80], None, trigger=True, tag="ground"))
+    out.append(box("pitFloor", [-1.0, -2.9, 6.0], [80, 0.2, 80], "table_floor", friction=0.8, bounciness=0.0))
+    return out
+
+
+# ---- The wheel -----------------------------------------------------------------------------------------
+
+
+def wheel_objects():
+    cx, cy, cz = WHEEL_CENTER
+    out = []
+    # The turntable's own z axis points up (Euler x −90), so its children lie in its local xy plane:
+    # local (x, y, z) is world (x, z, −y) about the centre.
+    children = []
+    sector_r = 0.575
+    for i in range(6):
+        a = math.radians(60 * i)
+        children.append(obj("turntable_award%d" % i, position=[sector_r * math.cos(a), sector_r * math.sin(a), -0.16],
+                            rotation=[0, 0, 60 * i], scale=[0.6, 0.5, 0.02],
+                            components=[renderer("cube", "turntable_yellow")]))
+    for i in range(6):
+        a = math.radians(60 * i)
+        children.append(obj("collider_award%d" % i, tag="collider_award%d" % i,
+                            position=[sector_r * math.cos(a), sector_r * math.sin(a), 0],
+                            rotation=[0, 0, 60 * i], scale=[0.55, 0.3, 0.3],
+                            components=[comp("BoxCollider", isTrigger=True)]))
+    for k in range(6):
+        a = math.radians(60 * k + 30)
+        children.append(obj("divider%d" % k, position=[0.49 * math.cos(a), 0.49 * math.sin(a), 0],
+                            rotation=[0, 0, 60 * k + 30], scale=[0.76, 0.04, 0.3], components=[
+                                comp("BoxCollider", friction=0.2, bounciness=0.05),
+                                comp("RigidBody", isKinematic=True),
+                                renderer("cube", "wheel_base")]))
+    out.append(obj("turntable", position=[cx, cy, cz], rotation=[-90, 0, 0],
+                   components=[comp("TurnTable")], children=children))
+    # A fixed hub: a ball that lands on it rolls off into a sector.
+    out.append(obj("wheelHub", position=[cx, cy + 0.1, cz + 0.02], scale=[0.3, 0.3, 0.3], components=[
+        comp("SphereCollider", radius=0.5, friction=0.1, bounciness=0.05), renderer("sphere", "wheel_rim")]))
+    # The rim: twelve fixed segments from below the catcher to above the sectors, low only where the
+    # launch rail comes in (+x), so a ball that bounces cannot leave the wheel before passing a box.
+    for j in range(12):
+        a = math.radians(30 * j)
+        low = j == 0
+        top = WHEEL_BALL_START[1] - BIG_RADIUS - 0.07 if low else cy + 0.75
+        bottom = cy - 0.75
+        seg_len = 2 * WHEEL_RADIUS * math.tan(math.radians(15)) + 0.02
+        px = cx + WHEEL_RADIUS * math.cos(a)
+        pz = cz - WHEEL_RADIUS * math.sin(a)
+        out.append(box("wheelRim%d" % j, [px, (top + bottom) / 2, pz], [0.04, top - bottom, seg_len],
+                       "wheel_glass" if not low else "wheel_rim", rotation=[0, 30 * j, 0], friction=0.1,
+                       bounciness=0.05))
+    # The launch rail: the wheel ball is made resting on it and the push sends it over the low rim segment.
+    sx, sy, sz = WHEEL_BALL_START
+    rail_top = sy - BIG_RADIUS
+    rail_from, rail_to = -1.74, cx + WHEEL_RADIUS - 0.1
+    rail_len = rail_from - rail_to
+    out.append(box("launchRail", [(rail_from + rail_to) / 2, rail_top - 0.025, sz], [rail_len, 0.05, 0.36],
+                   "wheel_rim", rotation=[0, 0, 2], friction=0.3, bounciness=0.0))
+    out.append(box("launchStop", [rail_from + 0.02, rail_top + 0.1, sz], [0.04, 0.2, 0.36], "wheel_rim",
+                   friction=0.1, bounciness=0.0))
+    for name, dz in (("launchGuideBack", -0.2), ("launchGuideFront", 0.2)):
+        out.append(box(name, [(rail_from + rail_to) / 2, rail_top + 0.08, sz + dz], [rail_len, 0.16, 0.03],
+                       "wheel_rim", friction=0.05, bounciness=0.0))
+    out.append(box("bigBallIntoAward", [cx, cy - 0.55, cz], [1.9, 0.3, 1.9], None, trigger=True,
+                   tag="bigBallIntoAward"))
+    return out
+
+
+# ---- Displays, lamps and effects -------------------------------------------------------------------------
+
+
+def digit_display(name, center, places, size=(0.26, 0.42)):
+    w, h = size
+    children = []
+    for i in range(places):
+        # Place 0 is the units; the camera looks along −z, so the units sit at the smallest x.
+        x = (i - (places - 1) / 2) * (w + 0.03)
+        children.append(obj("place%d" % i, position=[x, 0, 0], rotation=[0, 180, 0], scale=[w, h, 1],
+                            components=[renderer("quad", "display_back")]))
+    back = obj(name + "Frame", position=[center[0], center[1], center[2] - 0.03],
+               scale=[places * (w + 0.03) + 0.08, h + 0.1, 0.03], components=[renderer("cube", "display_back")])
+    return [obj(name, position=center, children=children), back]
+
+
+def display_objects():
+    out = []
+    z = GLASS_BACK_Z - 0.45
+    out.append(box("cabinetBack", [0, 4.0, 1.3], [4.0, 7.8, 0.1], "table_cabinet", solid=False))
+    out.append(box("marquee", [0, 6.75, 1.45], [3.7, 1.5, 0.06], "table_marquee", solid=False))
+    out.extend(digit_display("number_superBouns", [0, 7.0, z], 5))
+    out.extend(digit_display("number_sphere", [1.25, 7.0, z], 4, size=(0.2, 0.32)))
+    out.extend(digit_display("number_partTime", [-1.3, 7.0, z], 2, size=(0.2, 0.32)))
+    comma_lights = [obj("number_comma%d" % i, position=[0.18 - 0.12 * i, 0, 0], scale=[0.09, 0.09, 0.09],
+                        components=[renderer("sphere", "lamp_chase")]) for i in range(4)]
+    out.append(obj("comma", position=[-1.3, 6.72, z], components=[comp("NumTwinkle", twinkleTime=0.4)],
+                   children=comma_lights))
+    for j in range(9):
+        x = 1.6 - 0.4 * j
+        out.append(obj("nomalLight%d" % j, position=[x, 6.4, z], scale=[0.18, 0.18, 0.18],
+                       components=[renderer("sphere", "lamp_off")]))
+        out.append(obj("lightUp%d" % j, position=[x, 6.4, z + 0.02], scale=[0.2, 0.2, 0.2],
+                       components=[renderer("sphere", "lamp_party")]))
+    # Right view: the wheel's prize ladders on a board behind the wheel, and the second super-bonus display.
+    cx, cy, cz = WHEEL_CENTER
+    bz = 4.6
+    out.append(box("wheelBoard", [cx, 1.45, bz - 0.05], [2.3, 2.6, 0.06], "table_cabinet", solid=False))
+    out.extend(digit_display("number_superBounsRight", [cx, 2.45, bz], 5, size=(0.24, 0.38)))
+    rows = (("EF_light_lottery_", "lamp_lottery", 1.85), ("EF_light_dollar_", "lamp_dollar", 1.4),
+            ("EF_light_paypal_", "lamp_paypal", 0.95))
+    for prefix, material, y in rows:
+        for i in range(6):
+            x = cx + 0.85 - 0.34 * i
+            out.append(obj("%sslot%d" % (prefix, i), position=[x, y, bz], scale=[0.16, 0.16, 0.16],
+                           components=[renderer("sphere", "lamp_off")]))
+            out.append(obj("%s%d" % (prefix, i), position=[x, y, bz + 0.02], scale=[0.18, 0.18, 0.18],
+                           components=[renderer("sphere", material)]))
+    for i in range(6):
+        x = cx + 0.85 - 0.34 * i
+        out.append(obj("EF_light_blue_C%d" % i, position=[x, 0.95, bz + 0.01], scale=[0.28, 0.28, 0.02],
+                       components=[renderer("cube", "lamp_blue_glow")]))
+    for i, amount in enumerate((50, 100, 150, 200, 500, 999)):
+        x = cx + 0.85 - 0.34 * i
+        out.append(obj("starcard_%d" % amount, position=[x, 0.62, bz], scale=[0.28, 0.16, 0.02],
+                       components=[renderer("cube", "starcard")]))
+    out.extend(effect_objects())
+    return out
+
+
+def effect_objects():
+    out = []
+    # Spray glows with their bursts; the burst's end hides its parent glow.
+    out.append(obj("effect_vomitblue", position=[1.62, 0.98, 3.35], children=[
+        obj("glow", scale=[0.35, 0.35, 0.35], components=[renderer("sphere", "spray_glow_left")]),
+        particle("Particle_EF_Vomitblue", [0, 0, 0], "#6FD0FF", rate=60, speed=1.5, duration=0.6),
+    ]))
+    out.append(obj("effect_vomit", position=[-1.68, 1.13, 3.2], children=[
+        obj("glow", scale=[0.45, 0.45, 0.45], components=[renderer("sphere", "spray_glow_right")]),
+        particle("Particle_EF_Vomit", [0, 0, 0], "#FF8A3A", rate=60, speed=1.5, duration=0.6),
+    ]))
+    out.append(particle("ballIntoParticle", [0, 0.15, FRONT_EDGE_Z + 0.35], "#FFE066", rate=80, speed=2.0,
+                        duration=0.5, spread=40))
+    z = GLASS_BACK_Z - 0.4
+    out.append(particle("effectSlotsStart", [0, 5.92, z], "#FFFFFF", rate=80, speed=2.5, duration=0.5, spread=60))
+    out.append(particle("effectPartTimeLeft", [1.7, 6.4, z], "#FF5FD2", rate=40, speed=1.5, duration=2, loop=True))
+    out.append(particle("effectPartTimeRight", [-1.7, 6.4, z], "#FF5FD2", rate=40, speed=1.5, duration=2,
+                        loop=True))
+    out.append(particle("EF_slot_award_effect1", [0, 5.92, z + 0.1], "#FFD84A", rate=100, speed=2.5, duration=1.0,
+                        spread=70))
+    out.append(particle("EF_slot_777_effect1", [1.2, 5.92, z + 0.1], "#FF4040", rate=60, speed=2.0, duration=2,
+                        loop=True))
+    out.append(particle("EF_slot_777_effect2", [-1.2, 5.92, z + 0.1], "#FF4040", rate=60, speed=2.0, duration=2,
+                        loop=True))
+    out.append(particle("effect_scenelight", [0, 4.0, 4.0], "#FFF2B0", rate=30, speed=0.8, size=0.12, duration=3,
+                        loop=True, spread=90, lifetime=1.5))
+    stars = []
+    for i, (x, y) in enumerate(((1.85, 7.6), (-1.85, 7.6), (1.9, 4.5), (-1.9, 4.5), (0, 7.65))):
+        stars.append(particle("sparkle%d" % i, [x, y, 1.5], "#FFF2B0", rate=6, speed=0.3, size=0.06, duration=4,
+                              loop=True, play=True, spread=180, lifetime=2.0))
+    out.append(obj("EF_scene", children=stars))
+    return out
+
+
+# ---- Interface objects of the table's own ------------------------------------------------------------------
+
+
+def rect(anchor_min, anchor_max, pos, size, pivot=None):
+    f = {"anchorMin": anchor_min, "anchorMax": anchor_max, "anchoredPosition": pos, "sizeDelta": size}
+    if pivot is not None:
+        f["pivot"] = pivot
+    return comp("RectTransform", **f)
+
+
+def text(value, size, color="#FFFFFF", align="MiddleCenter"):
+    return comp("Text", text=value, fontSize=size, alignment=align, color=color, raycastTarget=False)
+
+
+def ui_objects():
+    children = []
+    children.append(obj("notice", components=[
+        rect([0, 1], [1, 1], [0, -200], [-40, 56], pivot=[0.5, 1]),
+        comp("Image", color="#000000A0", raycastTarget=False),
+        comp("NoticeManager"),
+    ]))
+    children.append(obj("prizebutton", components=[
+        rect([1, 0.5], [1, 0.5], [-80, 120], [130, 150]),
+        comp("Image", color="#5A2DA0E0"),
+        comp("Button"),
+        comp("ActivityManager"),
+    ], children=[
+        obj("prizebuttonText", components=[rect([0, 0], [1, 0], [0, 22], [0, 36]), text("0/0", 24)]),
+        obj("prizebuttonProess", components=[rect([0, 0], [1, 0], [0, 4], [-16, 10]),
+                                              comp("Image", color="#FFD84A", type="Filled", fillMethod="Horizontal",
+                                                   fillAmount=0.0, raycastTarget=False)]),
+        obj("prizebuttonProAnim", components=[rect([0, 0], [0, 0], [8, 9], [14, 14]),
+                                               comp("Image", color="#FFFFFF", raycastTarget=False)]),
+        obj("prizebuttonLabel", components=[rect([0, 0], [1, 1], [0, 16], [0, -40]), text("PRIZE", 28, "#FFE066")]),
+    ]))
+    children.append(obj("btn_platformSwitch", components=[
+        rect([0, 0.5], [0, 0.5], [80, 120], [130, 80]),
+        comp("Image", color="#2E8B57E0"),
+        comp("Button"),
+    ], children=[obj("Text", components=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text("MORE", 28)])]))
+    for i in range(7):
+        # Hit counts of the seven boxes, in the order the boxes appear on screen (box1 at the left).
+        x = -270 + 90 * i
+        children.append(obj("award%d" % i, components=[rect([0.5, 0], [0.5, 0], [x, 24], [80, 30]),
+                                                       text("0", 20, "#FFE9A0")]))
+    return obj("TableCanvas", components=[comp("Canvas", sortingOrder=0)], children=children)
+
+
+# ---- Scene ---------------------------------------------------------------------------------------------
+
+
+def scene():
+    objects = [
+        obj("Main Camera", tag="MainCamera", position=[-4.02, 3.91, 12.78], rotation=[7.88, -188.7, 0],
+            components=[comp("Camera", fieldOfView=60, nearClip=0.1, farClip=60, clearColor="#0D0A1F")]),
+        obj("Velmoor", components=[comp("Velmoor"), comp("KestalInputController")]),
+    ]
+    objects.extend(table_objects())
+    objects.extend(wheel_objects())
+    objects.extend(display_objects())
+    objects.append(ui_objects())
+    if os.path.exists(os.path.join(ASSETS, "prefabs", "ui", "GameCanvas.json")):
+        objects.append({"name": "GameCanvas", "prefab": "ui/GameCanvas"})
+    else:
+        # Stands in for the interface prefab until it exists; the scene then names the prefab instead.
+        objects.append(obj("GameCanvas"))
+    return {"objects": objects}
+
+
+def write_json(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(data, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+def main():
+    for name, m in MATERIALS.items():
+        m = dict(m)
+        if "emission" in m:
+            m["emission"] = hex_emission(m["emission"])
+        write_json(os.path.join(ASSETS, "material", name + ".json"), m)
+    os.makedirs(os.path.join(ASSETS, "number"), exist_ok=True)
+    for d in range(10):
+        with open(os.path.join(ASSETS, "number", "number_%d.png" % d), "wb") as f:
+            f.write(digit_png(d))
+        write_json(os.path.join(ASSETS, "number", "number_%d.json" % d), {"texture": "number/number_%d" % d})
+    write_json(os.path.join(ASSETS, "prefabs", "smallball.json"), ball_prefab("smallball", SMALL_RADIUS, SMALL_MASS,
+                                                                               "ball_small"))
+    write_json(os.path.join(ASSETS, "prefabs", "bigball.json"), ball_prefab("bigball", BIG_RADIUS, BIG_MASS, "ball_big"))
+    write_json(os.path.join(ASSETS, "prefabs", "nail.json"), nail_prefab())
+    write_json(os.path.join(ASSETS, "scenes", "Velmoor.json"), scene())
+
+
+def strip_game_components(o, engine_types):
+    o["components"] = [c for c in o.get("components", []) if c["type"] in engine_types]
+    for child in o.get("children", []):
+        strip_game_components(child, engine_types)
+
+
+def preview():
+    """A look at the table before the game's components exist: the scene with only the engine's components,
+    plus the nails and the first-start balls at the places the game puts them. Not shipped."""
+    engine_types = {"Camera", "MeshRenderer", "ParticleSystem", "BoxCollider", "SphereCollider",
+                    "CylinderCollider", "RigidBody", "Canvas", "RectTransform", "Image", "Text", "Button"}
+    doc = scene()
+    for o in doc["objects"]:
+        strip_game_components(o, engine_types)
+    extra = []
+    for r in range(5):
+        for k in range(ROW_COUNT[r]):
+            extra.append({"name": "nail", "prefab": "nail", "position": r4([ROW_X0[r] - 0.43 * k, ROW_Y[r], 2.7])})
+    counts = [12, 11, 11, 10, 9, 8]
+    for r, c in enumerate(counts):
+        for k in range(c):
+            extra.append({"name": "smallball", "prefab": "smallball",
+                          "position": r4([1.443 - 0.043 * r - 0.27 * k, 0.5, 5.2 - 0.264 * r]),
+                          "rotation": [90, 0, 0]})
+    for i in range(6):
+        extra.append({"name": "bigball", "prefab": "bigball", "position": r4([1.056 - 0.45 * i, 0.5, 3.3])})
+    doc["objects"].extend(extra)
+    for o in doc["objects"]:
+        if o["name"] == "Main Camera" and os.environ.get("PREVIEW_VIEW") == "right":
+            o["position"], o["rotation"] = [-2.9, 3.91, 12.33], [7.88, -180, 0]
+        elif o["name"] == "Main Camera":
+            o["position"], o["rotation"] = [0, 3.91, 12.33], [7.88, -180, 0]
+    write_json(os.path.join(ASSETS, "scenes", "VelmoorPreview.json"), doc)
+
+
+if __name__ == "__main__":
+    import sys
+    if "--preview" in sys.argv:
+        preview()
+    else:
+        main()
