@@ -63,9 +63,9 @@ protected:
                                                      }
                                                      engine::SceneObject* spine =
                                                          e.CreateObject("skeleton_zodiac", &canvas);
+                                                     e.CreateObject("red", spine);
                                                      spine->AddComponent<engine::SkeletonAnimation>();
                                                      spine->AddComponent<ZodiacTipSpine>();
-                                                     e.CreateObject("red", spine);
                                                  });
         mScreen->Run(0.1);
     }
@@ -192,6 +192,9 @@ TEST_F(ZodiacPanelTest, OpeningStopsTheButtonsAnimationAndClosingClearsTheNewDot
     Start({});
     ZodiacTipSpine* spine = Velmoor::popManager->skeleton_zodiac.Get();
     ASSERT_NE(spine, nullptr);
+    ASSERT_NE(spine->sgp.Get(), nullptr);
+    ASSERT_NE(spine->red.Get(), nullptr);
+    EXPECT_FALSE(spine->red->ActiveSelf());
     // A point won off the table.
     GameData::redTipsList[kLeo] = 1;
     spine->LoopPlay();
