@@ -66,11 +66,13 @@ void SymbolBoard::Start() {
     for (int i = 0; i < columnCount; ++i) {
         engine::SceneObject* reel = engine.InstantiatePrefab(kReelPrefab);
         if (reel == nullptr) {
-            engine::Log::Error("SymbolBoard: the reel prefab \"SlotsCell\" cannot be made; the slots stay still");
+            engine::Log::Error(
+                "SymbolBoard: the reel prefab \"SlotsCell\" cannot be made; the slots stay still");
             cellList.clear();
             break;
         }
-        reel->GetTransform().SetPosition({kFirstReelX - kReelSpacing * static_cast<float>(i), kReelY, kReelZ});
+        reel->GetTransform().SetPosition(
+            {kFirstReelX - kReelSpacing * static_cast<float>(i), kReelY, kReelZ});
         reel->GetTransform().SetRotation(engine::Quaternion::Identity());
         auto* cell = reel->AddComponent<CellBase>();
         cell->time = kFirstSpinSeconds + kSpinStagger * static_cast<float>(i);
@@ -90,8 +92,8 @@ void SymbolBoard::StartSlots() {
     if (AudioManager::Instance != nullptr) {
         AudioManager::Instance->Play("slot", false);
     }
-    std::vector<int> hand = SingleData::Instance().GetNormalHand(GameData::totalSlotsCount,
-                                                                 GameData::noDollarAwardCount);
+    std::vector<int> hand =
+        SingleData::Instance().GetNormalHand(GameData::totalSlotsCount, GameData::noDollarAwardCount);
     hand = SingleData::Instance().CheckDollarRiskManagement(hand);
     const std::vector<std::vector<int>>& scripted = ConfigData::Instance().slotResult;
     if (GameData::slotTotalCount >= 0 && GameData::slotTotalCount < static_cast<int>(scripted.size())) {
@@ -100,8 +102,8 @@ void SymbolBoard::StartSlots() {
         if (IsPlayable(script, columnCount)) {
             hand = script;
         } else {
-            engine::Log::Error("SymbolBoard: scripted hand " + std::to_string(GameData::slotTotalCount) + " " +
-                               Describe(script) + " is not three codes 1..12; the drawn hand is used");
+            engine::Log::Error("SymbolBoard: scripted hand " + std::to_string(GameData::slotTotalCount) +
+                               " " + Describe(script) + " is not three codes 1..12; the drawn hand is used");
         }
     }
     if (!IsPlayable(hand, columnCount)) {
