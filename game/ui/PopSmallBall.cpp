@@ -16,7 +16,8 @@ namespace {
 
 void HideSphereHand() {
     if (PopManager* pop = Velmoor::popManager.Get()) {
-        if (engine::SceneObject* hand = pop->skeleton_sphere_hand.Get(); hand != nullptr && hand->ActiveSelf()) {
+        if (engine::SceneObject* hand = pop->skeleton_sphere_hand.Get();
+            hand != nullptr && hand->ActiveSelf()) {
             hand->SetActive(false);
         }
     }

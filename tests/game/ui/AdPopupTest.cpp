@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Text.h"
+#include "game/state/ConfigData.h"
 #include "game/state/GameData.h"
 #include "game/table/BallTriggerAwardManager.h"
 #include "game/table/Velmoor.h"
@@ -96,7 +97,8 @@ TEST(AdPopup, PaysItsPrizeOnlyAfterAWatchedAdvertAndReportsEachStep) {
 
             ASSERT_TRUE(RewardScreen::Click(popup->Object(), "adBtn/Show/button"));
             if (endingCase.ending == Ending::ClosedEarly) {
-                ASSERT_TRUE(screen.RunUntil([&] { return !screen.Mediation().ShowingAdUnit().empty(); }, 1.0));
+                ASSERT_TRUE(
+                    screen.RunUntil([&] { return !screen.Mediation().ShowingAdUnit().empty(); }, 1.0));
                 screen.Mediation().CloseShowing();
             }
             screen.Run(2.5);
@@ -139,8 +141,8 @@ TEST(AdPopup, NoThanksReportsCloseWhenAnAdvertIsReadyAndAbnormalCloseWhenNot) {
         float fillRate;
         const char* closeReport;
     };
-    for (const Case& c : {Case{"advert ready", 1.0f, "boost_close"},
-                          Case{"no advert", 0.0f, "boost_abnormalClose"}}) {
+    for (const Case& c :
+         {Case{"advert ready", 1.0f, "boost_close"}, Case{"no advert", 0.0f, "boost_abnormalClose"}}) {
         SCOPED_TRACE(c.name);
         engine::MediationKnobs knobs = KnobsFor(Ending::Watched);
         knobs.fillRate = c.fillRate;
@@ -203,4 +205,32 @@ TEST(AdPopup, TheLastExtraBallRewardIsStoredAsNoneLeftNeverBelow) {
     popup->OnAdShowCallback(Corvane::AdErrorCode::None); // a second payout the button no longer offers
     EXPECT_EQ(GameData::surplusAddBallCount, 0);
     EXPECT_EQ(screen.Engine().Settings().GetInt("surplusAddBallCount", -99), 0);
+}
+
+TEST(AdPopup, TheBoostHandPointsAtTheButtonEachMinuteOnlyWhileBoostIsOffAndThePlayerHasPlayed) {
+    struct Case {
+        const char* name;
+        int extraDrops;
+        bool boostOn;
+        bool shown;
+    };
+    for (const Case& c : {Case{"played enough", 1, false, true}, Case{"boost running", 1, true, false},
+                          Case{"a new player", 0, false, false}}) {
+        SCOPED_TRACE(c.name);
+        RewardScreen screen(KnobsFor(Ending::NoneLoaded), {"pop_boost"},
+                            [](engine::Engine& e, engine::SceneObject& canvas) {
+                                e.CreateObject("skeleton_boost_hand", &canvas);
+                            });
+        engine::SceneObject* hand = screen.Find("skeleton_boost_hand");
+        ASSERT_NE(hand, nullptr);
+        ASSERT_FALSE(hand->ActiveSelf()) << "the popup manager hides the hints as it starts";
+        GameData::dropNormalBallCount = ConfigData::Instance().fingerShow + c.extraDrops;
+        GameData::BoostTigger = c.boostOn;
+        screen.Run(59.0);
+        EXPECT_FALSE(hand->ActiveSelf()) << "not before the first minute";
+        screen.Run(1.5);
+        EXPECT_EQ(hand->ActiveSelf(), c.shown);
+        OpenPopup(screen, "pop_boost");
+        EXPECT_FALSE(hand->ActiveSelf()) << "opening the popup puts the hint away";
+    }
 }

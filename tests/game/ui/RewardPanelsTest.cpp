@@ -44,7 +44,9 @@ TEST(RewardPanels, TheGuidesStartTheirModeOnceClosedAtTheFirstTriggerButNotAsHel
     };
     const std::vector<Case> cases = {
         {"guide_jackpot", "btn_guide_jackpotClose", "firstTiggerJackpot",
-         [](RewardScreen& s, bool initiative) { s.Get<GuideJackpot>("guide_jackpot")->Show(true, initiative); },
+         [](RewardScreen& s, bool initiative) {
+             s.Get<GuideJackpot>("guide_jackpot")->Show(true, initiative);
+         },
          [] { return GameData::JackpotTigger; }},
         {"guide_partyTime", "btn_guide_partyTimeClose", "firstTiggerPartyTime",
          [](RewardScreen& s, bool initiative) {
@@ -98,7 +100,8 @@ TEST(RewardPanels, TheGiftIsLockedForItsFirstMomentThenPaysOnce) {
         int firstGive;
     };
     const int start = ConfigData::Instance().startGiveDollar;
-    for (const Case& c : {Case{"drop milestone", 250, false, 250, 0}, Case{"welcome", start, true, start, 1}}) {
+    for (const Case& c :
+         {Case{"drop milestone", 250, false, 250, 0}, Case{"welcome", start, true, start, 1}}) {
         SCOPED_TRACE(c.name);
         RewardScreen screen(NoAdverts(), kPanels);
         auto* gift = screen.Get<FreeGift>("guide_give");

@@ -55,10 +55,10 @@ public:
         auto mediation = std::make_unique<engine::LocalMediation>(*mEngine, knobs, true);
         mMediation = mediation.get();
         mEngine->Service<engine::MediationService>().Set(std::move(mediation));
-        Corvane::CorvaneAd::Init(Corvane::AdRuntime::Max,
-                                 {Corvane::AdUnit(Corvane::AdType::Reward, "r1"),
-                                  Corvane::AdUnit(Corvane::AdType::Full, "f1")},
-                                 true);
+        Corvane::CorvaneAd::Init(
+            Corvane::AdRuntime::Max,
+            {Corvane::AdUnit(Corvane::AdType::Reward, "r1"), Corvane::AdUnit(Corvane::AdType::Full, "f1")},
+            true);
         Corvane::CorvaneSDK::RegisterLooker(mLooker);
 
         mCanvas = mEngine->CreateObject("Canvas");

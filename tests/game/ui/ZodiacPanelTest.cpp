@@ -212,3 +212,18 @@ TEST_F(ZodiacPanelTest, OpeningStopsTheButtonsAnimationAndClosingClearsTheNewDot
     EXPECT_EQ(GameData::redTipsList, std::vector<int>(12, 0));
     EXPECT_FALSE(Tile(kLeo).red->ActiveSelf());
 }
+
+TEST_F(ZodiacPanelTest, ACollectedStarPulsesBetweenItsTwoScales) {
+    Start({{"zodiacCollectList", kLeoComplete}});
+    Open();
+    ASSERT_TRUE(TapTile(kLeo));
+    engine::SceneObject& star = *Tile(kLeo).zodiacPoint.at(0);
+    auto scale = [&star] { return star.GetTransform().LocalScale().x; };
+    // First 0.4 s towards 1 (where it starts), then 0.4 s out to 1.5 and back, for as long as it shows.
+    mScreen->Run(0.8);
+    EXPECT_NEAR(scale(), 1.5f, 0.03f);
+    mScreen->Run(0.4);
+    EXPECT_NEAR(scale(), 1.0f, 0.03f);
+    mScreen->Run(0.4);
+    EXPECT_NEAR(scale(), 1.5f, 0.03f);
+}
