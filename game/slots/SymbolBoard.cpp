@@ -19,6 +19,7 @@
 #include "game/table/EventKey.h"
 #include "game/table/EventManager.h"
 #include "game/table/RewardManager.h"
+#include "game/table/PlayLog.h"
 #include "game/table/Velmoor.h"
 
 #include <string>
@@ -112,6 +113,7 @@ void SymbolBoard::StartSlots() {
         hand = SingleData::Instance().NoAwardHand();
     }
     handList = hand;
+    PlayLog::Instance().RecordSpin(hand);
 
     for (size_t i = 0; i < cellList.size(); ++i) {
         if (CellBase* cell = cellList[i].Get()) {
