@@ -161,17 +161,22 @@ TEST(AdPopup, NoThanksReportsCloseWhenAnAdvertIsReadyAndAbnormalCloseWhenNot) {
 }
 
 TEST(AdPopup, TwoQuickTapsAskForOneAdvert) {
-    RewardScreen screen(KnobsFor(Ending::Watched), {"pop_boost"});
+    engine::MediationKnobs knobs = KnobsFor(Ending::Watched);
+    knobs.advertLength = 2.0f;
+    RewardScreen screen(knobs, {"pop_boost"});
     ADPop* popup = OpenPopup(screen, "pop_boost");
     ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(screen.RunUntil([] { return Corvane::CorvaneAd::HasVideo(); }, 2.0));
+    // The advert turns up after the opening's check, so the once-a-second check is still running when it
+    // is asked for.
+    ASSERT_TRUE(screen.RunUntil([] { return Corvane::CorvaneAd::HasVideo(); }, 0.9));
+    ASSERT_TRUE(popup->IsRepeating(ADPop::kCheckBtnState));
     ASSERT_TRUE(RewardScreen::Click(popup->Object(), "adBtn/Show/button"));
     ASSERT_TRUE(RewardScreen::Click(popup->Object(), "adBtn/Show/button"));
-    // The once-a-second advert check keeps running while the advert is on screen; it must not re-arm the
-    // button for a second request.
-    screen.Run(0.3);
+    // Past that check's next run, with the advert still on screen: the check must not re-arm the button.
+    screen.Run(1.2);
+    ASSERT_FALSE(screen.Mediation().ShowingAdUnit().empty());
     ASSERT_TRUE(RewardScreen::Click(popup->Object(), "adBtn/Show/button"));
-    screen.Run(2.0);
+    screen.Run(3.0);
     EXPECT_EQ(screen.Mediation().CallsOf("ShowRewardedAd").size(), 1u);
     EXPECT_EQ(screen.ReportedWith({"boost_play"}), std::vector<std::string>{"boost_play"});
     EXPECT_TRUE(GameData::BoostTigger);
