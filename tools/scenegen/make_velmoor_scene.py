@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the game scene "Velmoor", its ball and nail prefabs, the table's materials and the digit pictures.
+"""Writes the game scene "Velmoor", its ball and nail prefabs and the table's materials.
 
 The table has many repeated parts (nail-field boxes, lamps, wheel sectors, digit places) whose places follow
 from a few measurements, so they are computed here instead of typed by hand. Run from the repository root:
@@ -12,8 +12,6 @@ The measurements and the reasons for them are in assets/scenes/README.md; keep t
 import json
 import math
 import os
-import struct
-import zlib
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
@@ -183,44 +181,6 @@ def hex_emission(value):
         scale = int(value[7:9], 16) / 255.0
         return [round(int(value[i:i + 2], 16) / 255.0 * scale, 4) for i in (1, 3, 5)]
     return value
-
-
-# ---- Digit pictures ------------------------------------------------------------------------------------
-
-SEGMENTS = {  # a b c d e f g of a seven-segment digit
-    0: "abcdef", 1: "bc", 2: "abdeg", 3: "abcdg", 4: "bcfg", 5: "acdfg", 6: "acdefg", 7: "abc",
-    8: "abcdefg", 9: "abcdfg",
-}
-
-
-def digit_png(digit, width=48, height=80):
-    lit = (255, 70, 40, 255)
-    dim = (60, 14, 10, 255)
-    back = (12, 6, 10, 255)
-    t = 7  # segment thickness
-    m = 6  # margin
-    rects = {
-        "a": (m + t, m, width - m - t, m + t),
-        "g": (m + t, height // 2 - t // 2, width - m - t, height // 2 + t // 2 + 1),
-        "d": (m + t, height - m - t, width - m - t, height - m),
-        "f": (m, m + t, m + t, height // 2 - t // 2),
-        "b": (width - m - t, m + t, width - m, height // 2 - t // 2),
-        "e": (m, height // 2 + t // 2 + 1, m + t, height - m - t),
-        "c": (width - m - t, height // 2 + t // 2 + 1, width - m, height - m - t),
-    }
-    pixels = [[back] * width for _ in range(height)]
-    for seg, (x0, y0, x1, y1) in rects.items():
-        colour = lit if seg in SEGMENTS[digit] else dim
-        for y in range(y0, y1):
-            for x in range(x0, x1):
-                pixels[y][x] = colour
-    raw = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in pixels)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 # ---- Prefabs -------------------------------------------------------------------------------------------
@@ -591,11 +551,6 @@ def main():
         if "emission" in m:
             m["emission"] = hex_emission(m["emission"])
         write_json(os.path.join(ASSETS, "material", name + ".json"), m)
-    os.makedirs(os.path.join(ASSETS, "number"), exist_ok=True)
-    for d in range(10):
-        with open(os.path.join(ASSETS, "number", "number_%d.png" % d), "wb") as f:
-            f.write(digit_png(d))
-        write_json(os.path.join(ASSETS, "number", "number_%d.json" % d), {"texture": "number/number_%d" % d})
     write_json(os.path.join(ASSETS, "prefabs", "smallball.json"), ball_prefab("smallball", SMALL_RADIUS, SMALL_MASS,
                                                                                "ball_small"))
     write_json(os.path.join(ASSETS, "prefabs", "bigball.json"), ball_prefab("bigball", BIG_RADIUS, BIG_MASS, "ball_big"))
