@@ -10,9 +10,9 @@
 #include "game/table/EventKey.h"
 #include "game/table/EventManager.h"
 #include "game/table/JackpotManager.h"
+#include "game/table/PlayLog.h"
 #include "game/table/Velmoor.h"
 #include "game/ui/EffTipsAnim.h"
-#include "game/table/PlayLog.h"
 #include "game/ui/PopManager.h"
 
 #include <cstddef>
