@@ -65,7 +65,7 @@ long ResidentPeakKb() {
 
 int main() {
     // The game logs a line for many events; a terminal full of them would weigh on the figures.
-    engine::Log::SetStderr(false);
+    engine::Log::SetStderr(std::getenv("VELMOOR_BENCH_LOG") != nullptr);
     testsupport::TempDir dir;
     const std::string assets = engine::Resources::DefaultRoot();
     auto& settings = engine::DeploymentSettings::Instance();

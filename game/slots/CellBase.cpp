@@ -38,7 +38,9 @@ SymbolBase* FaceOf(const engine::Handle<engine::SceneObject>& face) {
 
 } // namespace
 
-void CellBase::Start() { InitSymbolBaseCode(); }
+void CellBase::Start() {
+    InitSymbolBaseCode();
+}
 
 void CellBase::InitSymbolBaseCode() {
     CreateAllSymbolBase();

@@ -19,6 +19,7 @@
 #include "game/table/EventKey.h"
 #include "game/table/EventManager.h"
 #include "game/table/RewardManager.h"
+#include "game/table/PlayLog.h"
 #include "game/table/Velmoor.h"
 
 #include <string>
@@ -66,11 +67,13 @@ void SymbolBoard::Start() {
     for (int i = 0; i < columnCount; ++i) {
         engine::SceneObject* reel = engine.InstantiatePrefab(kReelPrefab);
         if (reel == nullptr) {
-            engine::Log::Error("SymbolBoard: the reel prefab \"SlotsCell\" cannot be made; the slots stay still");
+            engine::Log::Error(
+                "SymbolBoard: the reel prefab \"SlotsCell\" cannot be made; the slots stay still");
             cellList.clear();
             break;
         }
-        reel->GetTransform().SetPosition({kFirstReelX - kReelSpacing * static_cast<float>(i), kReelY, kReelZ});
+        reel->GetTransform().SetPosition(
+            {kFirstReelX - kReelSpacing * static_cast<float>(i), kReelY, kReelZ});
         reel->GetTransform().SetRotation(engine::Quaternion::Identity());
         auto* cell = reel->AddComponent<CellBase>();
         cell->time = kFirstSpinSeconds + kSpinStagger * static_cast<float>(i);
@@ -90,8 +93,8 @@ void SymbolBoard::StartSlots() {
     if (AudioManager::Instance != nullptr) {
         AudioManager::Instance->Play("slot", false);
     }
-    std::vector<int> hand = SingleData::Instance().GetNormalHand(GameData::totalSlotsCount,
-                                                                 GameData::noDollarAwardCount);
+    std::vector<int> hand =
+        SingleData::Instance().GetNormalHand(GameData::totalSlotsCount, GameData::noDollarAwardCount);
     hand = SingleData::Instance().CheckDollarRiskManagement(hand);
     const std::vector<std::vector<int>>& scripted = ConfigData::Instance().slotResult;
     if (GameData::slotTotalCount >= 0 && GameData::slotTotalCount < static_cast<int>(scripted.size())) {
@@ -100,8 +103,8 @@ void SymbolBoard::StartSlots() {
         if (IsPlayable(script, columnCount)) {
             hand = script;
         } else {
-            engine::Log::Error("SymbolBoard: scripted hand " + std::to_string(GameData::slotTotalCount) + " " +
-                               Describe(script) + " is not three codes 1..12; the drawn hand is used");
+            engine::Log::Error("SymbolBoard: scripted hand " + std::to_string(GameData::slotTotalCount) +
+                               " " + Describe(script) + " is not three codes 1..12; the drawn hand is used");
         }
     }
     if (!IsPlayable(hand, columnCount)) {
@@ -110,6 +113,7 @@ void SymbolBoard::StartSlots() {
         hand = SingleData::Instance().NoAwardHand();
     }
     handList = hand;
+    PlayLog::Instance().RecordSpin(hand);
 
     for (size_t i = 0; i < cellList.size(); ++i) {
         if (CellBase* cell = cellList[i].Get()) {

@@ -74,7 +74,19 @@ bool DownData::AllTablesReady() {
     });
 }
 
+void DownData::FinishParsing() {
+    for (const engine::Handle<DownData>& loader : StartedLoaders()) {
+        if (loader) {
+            loader->TakeWorkerTable(true);
+        }
+    }
+}
+
 void DownData::Update() {
+    TakeWorkerTable(false);
+}
+
+void DownData::TakeWorkerTable(bool wait) {
     if (!mWorker) {
         return;
     }
@@ -82,7 +94,7 @@ void DownData::Update() {
         mWorker.reset(); // a copy of this loader, made while the worker ran, took the table
         return;
     }
-    if (mWorker->wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    if (wait || mWorker->wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
         Array = mWorker->get();
         mWorker.reset();
         mReady = true;

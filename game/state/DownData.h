@@ -44,6 +44,10 @@ public:
     /// True when a live loader of each of "config", "slot", "wheel" and "zodiac" is ready: the game scene
     /// may read the tables. The loading scene holds the game scene back until then.
     static bool AllTablesReady();
+    /// Waits for every started loader whose download is being checked and parsed on a worker, and puts
+    /// its table in place. The loading scene calls it once its bar is full, so that the frame the game
+    /// scene opens on depends on the game's clock, not on how fast a worker thread was.
+    static void FinishParsing();
 
     /// Puts in place the table that the worker made of a download, once it is done.
     void Update() override;
@@ -84,6 +88,8 @@ public:
     std::size_t maxTableBytes = kMaxTableBytes;
 
 private:
+    /// Puts the worker's table in place when it is done, or, with `wait`, once it is.
+    void TakeWorkerTable(bool wait);
     using Rows = std::vector<std::vector<std::string>>;
 
     engine::Routine LocalFallBack();

@@ -100,6 +100,7 @@ void Loading::Update() {
     }
     // The game scene reads the tables on its first frame, so a full bar waits for the slowest loader
     // (at most its fall-back time to the shipped copy).
+    DownData::FinishParsing();
     if (DownData::AllTablesReady()) {
         operation->SetAllowSceneActivation(true);
     } else if (!mWaitLogged) {

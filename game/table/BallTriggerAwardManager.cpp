@@ -1,5 +1,6 @@
 #include "game/table/BallTriggerAwardManager.h"
 
+#include "engine/base/Log.h"
 #include "game/slots/SymbolBoard.h"
 #include "game/state/GameConstData.h"
 #include "game/state/GameData.h"
@@ -13,7 +14,8 @@ void BallTriggerAwardManager::Init() {
                                    EventMgr(this, &BallTriggerAwardManager::AutoSpraySmallBall));
     Velmoor::eventManager.Register(EventKey::AutoSprayBigBall,
                                    EventMgr(this, &BallTriggerAwardManager::AutoSprayBigBall));
-    Velmoor::eventManager.Register(EventKey::SlotsTrigger, EventMgr(this, &BallTriggerAwardManager::SlotsTrigger));
+    Velmoor::eventManager.Register(EventKey::SlotsTrigger,
+                                   EventMgr(this, &BallTriggerAwardManager::SlotsTrigger));
 }
 
 void BallTriggerAwardManager::AutoSpraySmallBall(const EventMgr::Param& param) {
@@ -50,7 +52,7 @@ void BallTriggerAwardManager::SlotsTriggers() {
     slotsTime += GameConstData::TriggerSlotsCount;
     SymbolBoard* board = Velmoor::symbolBoard.Get();
     if (board == nullptr) {
-        // Before the board's scene exists the spin stays owed; the board starts owed spins after its own.
+        engine::Log::Warning("BallTriggerAwardManager: no symbol board; the slot spin stays owed");
         return;
     }
     if (!board->slotsStart) {

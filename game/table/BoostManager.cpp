@@ -39,8 +39,12 @@ void BoostManager::BoostInit(engine::Handle<engine::SceneObject> left,
 void BoostManager::TiggerMoveRecoveryRegion() {
     curTime = GameConstData::BoostTime;
     curMaskTime = GameConstData::BoostTime;
+    // A boost started again while it runs only refills its time: the running timer counts it down, and a
+    // second one would halve the boost the player watched an advert for.
+    if (!GameData::BoostTigger) {
+        GameData::BoostStart = true;
+    }
     GameData::BoostTigger = true;
-    GameData::BoostStart = true;
     MovePieces(initLeftBoostTransformX, initRightBoostTransformX, kBoostColliderScaleX);
     if (PopManager* popManager = Velmoor::popManager.Get()) {
         popManager->GameUIDownTime(popManager->boostTimeDown, popManager->boostTimeDownText, true,

@@ -18,8 +18,9 @@ public:
     void BoostInit(engine::Handle<engine::SceneObject> leftTransform,
                    engine::Handle<engine::SceneObject> rightTransform,
                    engine::Handle<engine::SceneObject> boostCollider);
-    /// Starts boost (or restarts it at full time): raises BoostTigger and BoostStart, moves the pieces
-    /// apart and widens the collider over timdDelay seconds, and shows the count-down.
+    /// Starts boost: raises BoostTigger and BoostStart (the table controller's timer request), moves the
+    /// pieces apart and widens the collider over timdDelay seconds, and shows the count-down. While boost
+    /// runs it only refills curTime, so the running timer keeps counting at one second a second.
     void TiggerMoveRecoveryRegion();
     /// One boost tick (called every second while boost runs): counts curTime down and, once it falls below
     /// 0, ends boost, moves the pieces back and hides the count-down. Writes the seconds left to the

@@ -22,7 +22,8 @@ void RegisterDisplayTypes(engine::TypeRegistry& registry) {
         c.twinkleTime = seconds;
     });
     registry.Register<TLEngine::RotateAnim>(
-        "RotateAnim", [](TLEngine::RotateAnim& c, const ComponentFields& f) { c.speed = f.Float("speed", c.speed); });
+        "RotateAnim",
+        [](TLEngine::RotateAnim& c, const ComponentFields& f) { c.speed = f.Float("speed", c.speed); });
     registry.Register<LightUp>("LightUp", [](LightUp& c, const ComponentFields& f) {
         const float seconds = f.Float("delayTime", c.delayTime);
         if (seconds < 0.0f) {

@@ -10,8 +10,8 @@
 #include "game/table/AudioManager.h"
 #include "game/table/GameTest.h"
 #include "game/table/LightUp.h"
-#include "game/table/ParticleBase.h"
 #include "game/table/PartTimeWheelLight.h"
+#include "game/table/ParticleBase.h"
 #include "game/table/Velmoor.h"
 
 #include <algorithm>
@@ -32,9 +32,8 @@ constexpr int kLottery = 0;
 constexpr int kDollar = 1;
 constexpr int kGc = 2;
 /// The stored ladder levels, by colour.
-constexpr std::array<const char*, 3> kLevelKeys = {"wheelLotterCurrentLightUPCount",
-                                                   "wheelDollarCurrentLightUPCount",
-                                                   "wheelPaypalCurrentLightUPCount"};
+constexpr std::array<const char*, 3> kLevelKeys = {
+    "wheelLotterCurrentLightUPCount", "wheelDollarCurrentLightUPCount", "wheelPaypalCurrentLightUPCount"};
 /// The prize labels beside the wheel, hidden until a prize shows them.
 constexpr std::array<int, 6> kStarCards = {50, 100, 150, 200, 500, 999};
 
@@ -227,7 +226,9 @@ void EffectManager::PlaySlotsJackpotEffect() {
     Play(slotsAwardEffect);
 }
 
-void EffectManager::PlayAwardEffect() { Play(slotsAwardEffect); }
+void EffectManager::PlayAwardEffect() {
+    Play(slotsAwardEffect);
+}
 
 void EffectManager::StopSlotsJackpotEffect() {
     SetActive(effectSceneObject, true);
@@ -243,7 +244,9 @@ void EffectManager::PlaySlotsPartyTimeEffect() {
     Play(slotsJackpotAwardEffect2);
 }
 
-void EffectManager::StopSlotsPartyTimeEffect() { StopSlotsJackpotEffect(); }
+void EffectManager::StopSlotsPartyTimeEffect() {
+    StopSlotsJackpotEffect();
+}
 
 void EffectManager::SetPartTimeLightState(bool isNormalLightShow, int count) {
     const int lamps = std::min({count, static_cast<int>(partTimeNoramlLightList.size()),

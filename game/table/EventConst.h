@@ -34,8 +34,8 @@ public:
     static constexpr std::string_view MarketingActivity = "marketing_activity_click";
 
     /// Balls dropped since installation.
-    static inline const std::vector<int> DropBallList{1,  2,  3,  4,  5,  6,  7,  8,   9,   10,  19,
-                                                      20, 37, 38, 40, 41, 42, 43, 50,  57,  58,  77,
+    static inline const std::vector<int> DropBallList{1,  2,  3,  4,  5,  6,   7,   8,   9,   10,  19,
+                                                      20, 37, 38, 40, 41, 42,  43,  50,  57,  58,  77,
                                                       78, 80, 81, 82, 83, 107, 108, 120, 160, 170, 200};
     static inline const std::vector<int> OwnBallList{40, 80, 120};
     /// Slot spins of the day.

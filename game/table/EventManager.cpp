@@ -53,10 +53,9 @@ bool EventManager::IsRegisterName(int key) {
 }
 
 bool EventManager::IsRegisterFunc(const EventMgr& eventMgr) {
-    const bool found =
-        std::any_of(EventListerDict.begin(), EventListerDict.end(), [&](const auto& entry) {
-            return entry.second.IsAlive() && entry.second == eventMgr;
-        });
+    const bool found = std::any_of(EventListerDict.begin(), EventListerDict.end(), [&](const auto& entry) {
+        return entry.second.IsAlive() && entry.second == eventMgr;
+    });
     engine::Log::Info(found ? "事件已注册！" : "事件未注册！");
     return found;
 }

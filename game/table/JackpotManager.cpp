@@ -32,7 +32,7 @@ void JackpotManager::TiggerJackpotTimeLight() {
     ModelNumberManager* numbers = Velmoor::modelNumberManager.Get();
     if (GameData::JackpotTigger) {
         curTime += GameConstData::JackpotTime;
-    } else if (engine::Engine::Current().Settings().GetInt("firstTiggerJackpot") != 0) {
+    } else if (engine::Engine::Current().Settings().GetInt(GuideJackpot::kFirstKey) != 0) {
         if (popManager != nullptr) {
             popManager->GameUIDownTime(popManager->jackpotTimeDown, popManager->jackpotTimeDownText, true,
                                        static_cast<float>(GameConstData::JackpotTime));

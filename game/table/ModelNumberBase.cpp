@@ -52,7 +52,9 @@ void ModelNumberBase::SetCurrentNumber(int count) {
     }
 }
 
-std::string ModelNumberBase::Reverse(std::string_view text) { return {text.rbegin(), text.rend()}; }
+std::string ModelNumberBase::Reverse(std::string_view text) {
+    return {text.rbegin(), text.rend()};
+}
 
 int ModelNumberBase::ToInt(std::string_view text) {
     int value = 0;

@@ -54,7 +54,9 @@ void ModelNumberManager::Start() {
     numberSuperBounsRight = AddDisplay(engine, "number_superBounsRight");
 }
 
-int ModelNumberManager::NormalBallCount() const { return GameData::SurlusNormalBall; }
+int ModelNumberManager::NormalBallCount() const {
+    return GameData::SurlusNormalBall;
+}
 
 void ModelNumberManager::NormalBallCount(int value) {
     GameData::SurlusNormalBall = std::clamp(value, 0, kMaxNormalBall);
@@ -65,14 +67,18 @@ void ModelNumberManager::NormalBallCount(int value) {
     GetEngine().Settings().SetInt("SurlusNormalBall", GameData::SurlusNormalBall);
 }
 
-int ModelNumberManager::NnumberPartTime() const { return GameData::SurlusPartyTime; }
+int ModelNumberManager::NnumberPartTime() const {
+    return GameData::SurlusPartyTime;
+}
 
 void ModelNumberManager::NnumberPartTime(int value) {
     GameData::SurlusPartyTime = std::clamp(value, 0, kMaxPartTime);
     Show(numberPartTime, GameData::SurlusPartyTime);
 }
 
-int ModelNumberManager::SuperBounsCount() const { return GameData::SuperBouns; }
+int ModelNumberManager::SuperBounsCount() const {
+    return GameData::SuperBouns;
+}
 
 void ModelNumberManager::SuperBounsCount(int value) {
     GameData::SuperBouns = std::clamp(value, 0, kMaxSuperBouns);

@@ -24,7 +24,8 @@ void NumTwinkle::Start() {
     for (int i = 0; i < kLightCount; ++i) {
         engine::SceneObject* light = Object().FindChild("number_comma" + std::to_string(i));
         if (light == nullptr) {
-            engine::Log::Warning("NumTwinkle: \"comma\" has no light \"number_comma" + std::to_string(i) + "\"");
+            engine::Log::Warning("NumTwinkle: \"comma\" has no light \"number_comma" + std::to_string(i) +
+                                 "\"");
         }
         twinkleNumList.emplace_back(light);
     }

@@ -61,7 +61,7 @@ void PartyTimeManager::TiggerPartyTimeLight() {
     if (GameData::PartyTimeLightCount < kLampCount) {
         return;
     }
-    if (engine::Engine::Current().Settings().GetInt("firstTiggerPartyTime") != 0) {
+    if (engine::Engine::Current().Settings().GetInt(GuidePartyTime::kFirstKey) != 0) {
         TiggerPartyTime();
         return;
     }
@@ -82,6 +82,9 @@ void PartyTimeManager::PartyTimeReduceLight() {
 }
 
 void PartyTimeManager::TiggerPartyTime() {
+    // Granted again while it runs, party time starts its 30 s afresh on the running timer; a second timer
+    // would count it down twice as fast.
+    const bool running = GameData::PartyTimeTigger;
     GameData::PartyTimeLightCount = kLampCount;
     GameData::PartyTimeTigger = true;
     engine::Log::Info("触发PartTime时间");
@@ -95,7 +98,9 @@ void PartyTimeManager::TiggerPartyTime() {
         engine::Log::Warning("PartyTimeManager: no number displays, party time has no seconds to run");
     }
     ShowTwinkle(false);
-    GameData::PartyTimerStart = true;
+    if (!running) {
+        GameData::PartyTimerStart = true;
+    }
     GameSaveData::Instance().RequestPartyTime();
     if (effects != nullptr) {
         effects->PlaySlotsPartyTimeEffect();

@@ -14,7 +14,8 @@ public:
     /// Puts out one lamp, never below 0 (nothing while party time runs).
     void PartyTimeReduceLight();
     /// Starts party time: all nine lamps lit, 30 s on the party-time display, the party effects on and the
-    /// start flag raised for the table controller's timer and music.
+    /// start flag raised for the table controller's timer and music. While party time runs it starts the
+    /// 30 s afresh without asking for a second timer.
     void TiggerPartyTime();
     /// One party-time tick (called every second while party time runs): counts the seconds down and, at 0,
     /// ends party time, offers it again unless it was itself granted again, and puts the lamps out.

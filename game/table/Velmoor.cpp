@@ -38,6 +38,7 @@
 #include "game/table/ModelNumberManager.h"
 #include "game/table/NumTwinkle.h"
 #include "game/table/PartyTimeManager.h"
+#include "game/table/PlayLog.h"
 #include "game/table/TurnTable.h"
 #include "game/ui/ActivityManager.h"
 #include "game/ui/ApplicationJump.h"
@@ -85,7 +86,8 @@ int InitialBallCount() {
     const char* end = cell.data() + cell.size();
     const auto [ptr, ec] = std::from_chars(cell.data(), end, value);
     if (cell.empty() || ec != std::errc() || ptr != end || value < 0) {
-        engine::Log::Warning("configuration initialBall \"" + cell + "\" is not a ball count; starting with " +
+        engine::Log::Warning("configuration initialBall \"" + cell +
+                             "\" is not a ball count; starting with " +
                              std::to_string(GameConstData::InitBall));
         return GameConstData::InitBall;
     }
@@ -309,6 +311,7 @@ void Velmoor::UpdatePartyTime() {
     PlayClip("partyTimeStart", false);
     StartRoutine(PartyTimeStartMusic());
     GameData::PartyTimerStart = false;
+    PlayLog::Instance().RecordModeStart(PlayLog::Mode::PartyTime);
     Repeat(kPartyTimeTimer, 0.0, 1.0, [this] { PartTimeCountDown(); });
 }
 
@@ -317,6 +320,7 @@ void Velmoor::UpdateJackpotTime() {
         return;
     }
     GameData::JackpotStart = false;
+    PlayLog::Instance().RecordModeStart(PlayLog::Mode::Jackpot);
     Repeat(kJackpotTimer, 0.0, 1.0, [this] { JackpotCountDown(); });
 }
 
@@ -325,6 +329,7 @@ void Velmoor::UpdateBoost() {
         return;
     }
     GameData::BoostStart = false;
+    PlayLog::Instance().RecordModeStart(PlayLog::Mode::Boost);
     Repeat(kBoostTimer, 0.0, 1.0, [this] { BoostCountDown(); });
 }
 
@@ -453,8 +458,9 @@ void Velmoor::SendOneSignalPlayerId() {
     try {
         pushAppId = Corvane::TMobileConfig::current().GetAppId(Corvane::TMobilePlatform::TOneSignal);
     } catch (const std::exception& error) {
-        engine::Log::Error(std::string("Velmoor: no push app id in the SDK configuration, push id not bound: ") +
-                           error.what());
+        engine::Log::Error(
+            std::string("Velmoor: no push app id in the SDK configuration, push id not bound: ") +
+            error.what());
         return;
     }
     HttpManager::Instance().InitSimpleBind("OneSignal", pushAppId, playerId);

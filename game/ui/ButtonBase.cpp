@@ -12,7 +12,8 @@ void ButtonBase::Awake() {
         currentScoreText = label->GetComponent<engine::Text>();
     }
     if (!currentScoreText) {
-        engine::Log::Warning("balance button \"" + Object().Name() + "\" has no child \"Text\"; it shows nothing");
+        engine::Log::Warning("balance button \"" + Object().Name() +
+                             "\" has no child \"Text\"; it shows nothing");
     }
 }
 

@@ -59,12 +59,12 @@ protected:
     static void PlayClick();
     /// The tap on "noThanks": closes the popup and offers an interstitial advert (see the class note).
     void OnNoThanksClick();
+    /// Sets the alpha of the "noThanks" label (its texts).
+    void SetNoThanksAlpha(float alpha);
 
 private:
     /// Waits dealyShowNoThanks, then fades the "noThanks" label in and lets taps on it through.
     engine::Routine ShowNoThanks();
-    /// Sets the alpha of the "noThanks" label (its texts and images).
-    void SetNoThanksAlpha(float alpha);
     /// Shows the interstitial advert when the remote rule asks for one, and reports which way it went.
     static void OfferInterstitial();
 

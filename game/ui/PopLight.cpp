@@ -26,7 +26,8 @@ void PopLight::Awake() {
 
 void PopLight::PlayInAnim() {
     if (PopManager* pop = Velmoor::popManager.Get()) {
-        if (engine::SceneObject* hand = pop->skeleton_light_hand.Get(); hand != nullptr && hand->ActiveSelf()) {
+        if (engine::SceneObject* hand = pop->skeleton_light_hand.Get();
+            hand != nullptr && hand->ActiveSelf()) {
             hand->SetActive(false);
         }
     }

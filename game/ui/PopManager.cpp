@@ -202,7 +202,8 @@ void PopManager::Update() {
     }
 }
 
-void PopManager::GameUIDownTime(Handle<SceneObject> display, Handle<engine::Text> text, bool isShow, float num) {
+void PopManager::GameUIDownTime(Handle<SceneObject> display, Handle<engine::Text> text, bool isShow,
+                                float num) {
     SetShown(display, isShow);
     engine::Text* label = text.Get();
     if (label == nullptr) {
@@ -342,7 +343,8 @@ void PopManager::CheckSlotsAwardState(Emun::AwardType awardType, int awardnNum) 
     case Emun::AwardType::DOLLAR:
         // Cents to dollars without dropping the cents an integer division would lose.
         if (btnDollarButtonBase) {
-            btnDollarButtonBase->StartAwardAnimation(static_cast<float>(awardnNum / 100.0), ButtonBase::kDollarType);
+            btnDollarButtonBase->StartAwardAnimation(static_cast<float>(awardnNum / 100.0),
+                                                     ButtonBase::kDollarType);
         }
         GameData::DollarAmount += awardnNum;
         engine::Log::Info("当前美币积分:" + std::to_string(GameData::DollarAmount));

@@ -58,6 +58,9 @@ void PopSetting::Awake() {
 
 void PopSetting::PlayInAnim() {
     Object().SetActive(true);
+    // Without the base's fade the label of "noThanks" would stay as transparent as creation left it,
+    // and the popup would have no visible way out.
+    SetNoThanksAlpha(1.0f);
     PlayClick();
 }
 

@@ -1,24 +1,23 @@
 #include "game/ui/PopSmallBall.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/store/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "game/state/GameConstData.h"
 #include "game/state/GameData.h"
+#include "game/state/GameSaveData.h"
 #include "game/table/EventConst.h"
 #include "game/table/ModelNumberManager.h"
 #include "game/table/Velmoor.h"
 #include "game/ui/PopManager.h"
 
-#include <algorithm>
 #include <string>
 
 namespace {
 
 void HideSphereHand() {
     if (PopManager* pop = Velmoor::popManager.Get()) {
-        if (engine::SceneObject* hand = pop->skeleton_sphere_hand.Get(); hand != nullptr && hand->ActiveSelf()) {
+        if (engine::SceneObject* hand = pop->skeleton_sphere_hand.Get();
+            hand != nullptr && hand->ActiveSelf()) {
             hand->SetActive(false);
         }
     }
@@ -69,7 +68,5 @@ void PopSmallBall::GrantBalls() {
     if (ModelNumberManager* numbers = Velmoor::modelNumberManager.Get()) {
         numbers->NormalBallCount(numbers->NormalBallCount() + GameConstData::AddBall);
     }
-    // Clamped before it is stored: a stored negative count would read back as "REMAINING:-1".
-    GameData::surplusAddBallCount = std::max(GameData::surplusAddBallCount - 1, 0);
-    GetEngine().Settings().SetInt(kSurplusKey, GameData::surplusAddBallCount);
+    GameSaveData::Instance().UseSurplusAddBall();
 }

@@ -13,9 +13,6 @@ class Text;
 /// to the "nextTime" notice.
 class PopSmallBall : public engine::ComponentOf<PopSmallBall, ADPop> {
 public:
-    /// Stored count of extra-ball rewards left.
-    static constexpr const char* kSurplusKey = "surplusAddBallCount";
-
     /// The advert popup's creation step, sets "recover_ball_" and takes its three children.
     void Awake() override;
     /// Opens as every advert popup does, then shows the rewards left (or "nextTime" without the button).

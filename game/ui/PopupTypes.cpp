@@ -28,7 +28,8 @@ void ReadPopup(EffTipsAnim& popup, const ComponentFields& f) {
 
 void RegisterPopupTypes(engine::TypeRegistry& registry) {
     registry.Register<PopManager>("PopManager");
-    registry.Register<EffTipsAnim>("EffTipsAnim", [](EffTipsAnim& c, const ComponentFields& f) { ReadPopup(c, f); });
+    registry.Register<EffTipsAnim>("EffTipsAnim",
+                                   [](EffTipsAnim& c, const ComponentFields& f) { ReadPopup(c, f); });
     registry.Register<MakeFullEffTipsAnim>("MakeFullEffTipsAnim");
     registry.Register<ButtonBase>("ButtonBase");
     registry.Register<PopOpps>("PopOpps", [](PopOpps& c, const ComponentFields& f) { ReadPopup(c, f); });

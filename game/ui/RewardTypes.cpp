@@ -46,7 +46,8 @@ void RegisterRewardTypes(engine::TypeRegistry& registry) {
     RegisterAdvertPopup<PopSlotAgain>(registry, "PopSlotAgain");
     RegisterAdvertPopup<PopAgainPartyTime>(registry, "PopAgainPartyTime");
     RegisterAdvertPopup<PopSmallBall>(registry, "PopSmallBall");
-    registry.Register<PopOffline>("PopOffline", [](PopOffline& c, const ComponentFields& f) { ReadPopup(c, f); });
+    registry.Register<PopOffline>("PopOffline",
+                                  [](PopOffline& c, const ComponentFields& f) { ReadPopup(c, f); });
     registry.Register<FreeGift>("FreeGift");
     registry.Register<GuideJackpot>("GuideJackpot");
     registry.Register<GuidePartyTime>("GuidePartyTime");

@@ -66,8 +66,9 @@ void ZodiacCollect::Start() {
     const auto& names = GameConstData::ZodiacNameList;
     DownData* table = data.ZodiacTable();
     for (size_t id = 0; id < names.size(); ++id) {
-        int points = table != nullptr ? table->GetIntByIdAndName(static_cast<int>(id), "zodiacStarCount", kFewestPoints)
-                                      : kFewestPoints;
+        int points = table != nullptr
+                         ? table->GetIntByIdAndName(static_cast<int>(id), "zodiacStarCount", kFewestPoints)
+                         : kFewestPoints;
         if (points < kFewestPoints) {
             engine::Log::Warning("zodiac table: sign \"" + names[id] + "\" needs " + std::to_string(points) +
                                  " points; using " + std::to_string(kFewestPoints));
@@ -76,8 +77,8 @@ void ZodiacCollect::Start() {
         data.zodaicPointDictionary[names[id]] = points;
     }
     if (table == nullptr) {
-        engine::Log::Warning("zodiac panel: no zodiac table; every sign needs " + std::to_string(kFewestPoints) +
-                             " point");
+        engine::Log::Warning("zodiac panel: no zodiac table; every sign needs " +
+                             std::to_string(kFewestPoints) + " point");
     }
 
     mapTransform.clear();
@@ -143,7 +144,8 @@ void ZodiacCollect::IntoPanel() {
     SetCurrent(hallAwardType, TotalAward(), TotalAwardType(), std::string(kPublic));
 }
 
-void ZodiacCollect::SetCurrent(int type, const std::string& awardName, int awardType, const std::string& tileName) {
+void ZodiacCollect::SetCurrent(int type, const std::string& awardName, int awardType,
+                               const std::string& tileName) {
     const auto& names = GameConstData::ZodiacNameList;
     zodiacName = tileName;
     const auto it = std::find(names.begin(), names.end(), tileName);

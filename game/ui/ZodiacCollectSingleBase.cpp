@@ -54,8 +54,8 @@ void ZodiacCollectSingleBase::Start() {
     for (int b = 0; b < totalPonit; ++b) {
         engine::SceneObject* star = Object().FindChild("map/pic/pic/" + std::to_string(b));
         if (star == nullptr) {
-            engine::Log::Warning("zodiac tile \"" + tileName + "\" has no star " + std::to_string(b) + " of " +
-                                 std::to_string(totalPonit) + "; its points are counted without it");
+            engine::Log::Warning("zodiac tile \"" + tileName + "\" has no star " + std::to_string(b) +
+                                 " of " + std::to_string(totalPonit) + "; its points are counted without it");
             continue;
         }
         star->SetActive(false);

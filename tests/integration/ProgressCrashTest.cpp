@@ -198,6 +198,7 @@ TEST(ProgressCrashTest, AKilledGameRestartsWithTheLastSavedBalancesAndBalls) {
     std::string smallBalls;
     std::string bigBalls;
     int ballCount = 0;
+    int dropCount = 0;
     {
         VelmoorChild game(data);
         ASSERT_TRUE(game.Running());
@@ -208,6 +209,10 @@ TEST(ProgressCrashTest, AKilledGameRestartsWithTheLastSavedBalancesAndBalls) {
         game.Ask("set LotteryAmount int " + std::to_string(lottery));
         EnterGameScene(game);
         game.Ask("wait 4");
+        for (int drop = 0; drop < 5; ++drop) {
+            game.Ask("tap 360 700");
+            game.Ask("wait 0.4");
+        }
         // Play on, and die in the middle of it.
         game.Send("wait 1000");
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
@@ -226,6 +231,8 @@ TEST(ProgressCrashTest, AKilledGameRestartsWithTheLastSavedBalancesAndBalls) {
         smallBalls = disk->GetString("smallBallString");
         bigBalls = disk->GetString("bigBallString");
         ballCount = disk->GetInt("SurlusNormalBall");
+        dropCount = disk->GetInt("dropNormalBallCount");
+        EXPECT_GT(dropCount, 0);
         EXPECT_GT(ParseBalls(smallBalls, 3).size(), 10u) << smallBalls;
         EXPECT_FALSE(ParseBalls(bigBalls, 4).empty()) << bigBalls;
         EXPECT_GT(ballCount, 0);
@@ -248,9 +255,14 @@ TEST(ProgressCrashTest, AKilledGameRestartsWithTheLastSavedBalancesAndBalls) {
     EXPECT_EQ(game.Get("DollarAmount"), dollars);
     EXPECT_EQ(game.Get("GCAmount"), gc);
     EXPECT_EQ(game.Get("LotteryAmount"), lottery);
-    // The ball count comes back once the opening second has passed.
+    // The ball count and drop count come back once the opening second has passed.
     game.Ask("wait 1.5");
-    EXPECT_EQ(game.Get("SurlusNormalBall"), ballCount);
+    const nlohmann::json table = game.Ask("dump").value("game", nlohmann::json::object());
+    EXPECT_EQ(table.value("balls", -1), ballCount);
+    EXPECT_EQ(table.value("dropCount", -1), dropCount);
+    EXPECT_EQ(table.value("dollars", -1), dollars);
+    EXPECT_EQ(table.value("gc", -1), gc);
+    EXPECT_EQ(table.value("lottery", -1), lottery);
     game.Ask("quit");
 }
 

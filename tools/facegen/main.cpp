@@ -54,7 +54,9 @@ double Sine(double turns) {
     return y *
            (1.0 - y2 / 6.0 * (1.0 - y2 / 20.0 * (1.0 - y2 / 42.0 * (1.0 - y2 / 72.0 * (1.0 - y2 / 110.0)))));
 }
-double Cosine(double turns) { return Sine(turns + 0.25); }
+double Cosine(double turns) {
+    return Sine(turns + 0.25);
+}
 
 /// Points along a circle arc from angle `from` to `to`, in turns (0 = right, 0.25 = down: y grows down).
 Stroke Arc(double cx, double cy, double r, double from, double to) {
@@ -80,7 +82,9 @@ std::vector<Stroke> SignStrokes(int sign) {
     case 1: // Taurus: a head with horns
         return {Arc(0.5, 0.62, 0.18, 0.0, 1.0), Arc(0.5, 0.22, 0.24, 0.08, 0.42)};
     case 2: // Gemini: two pillars under and over a bar
-        return {{{0.4, 0.28}, {0.4, 0.72}}, {{0.6, 0.28}, {0.6, 0.72}}, Arc(0.5, -0.35, 0.66, 0.18, 0.32),
+        return {{{0.4, 0.28}, {0.4, 0.72}},
+                {{0.6, 0.28}, {0.6, 0.72}},
+                Arc(0.5, -0.35, 0.66, 0.18, 0.32),
                 Arc(0.5, 1.35, 0.66, 0.68, 0.82)};
     case 3: // Cancer: two claws
         return {Arc(0.33, 0.4, 0.1, 0.0, 1.0), Arc(0.55, 0.45, 0.28, 0.62, 0.9),
@@ -92,18 +96,25 @@ std::vector<Stroke> SignStrokes(int sign) {
         return {Arc(0.33, 0.6, 0.12, 0.0, 1.0), mane};
     }
     case 5: // Virgo: an m with a loop
-        return {{{0.2, 0.3}, {0.2, 0.75}}, Arc(0.31, 0.38, 0.11, 0.5, 1.0), {{0.42, 0.38}, {0.42, 0.75}},
-                Arc(0.53, 0.38, 0.11, 0.5, 1.0), {{0.64, 0.38}, {0.64, 0.8}}, Arc(0.72, 0.58, 0.12, 0.3, 0.95),
+        return {{{0.2, 0.3}, {0.2, 0.75}},    Arc(0.31, 0.38, 0.11, 0.5, 1.0),
+                {{0.42, 0.38}, {0.42, 0.75}}, Arc(0.53, 0.38, 0.11, 0.5, 1.0),
+                {{0.64, 0.38}, {0.64, 0.8}},  Arc(0.72, 0.58, 0.12, 0.3, 0.95),
                 {{0.64, 0.8}, {0.84, 0.45}}};
     case 6: // Libra: the scales
-        return {{{0.2, 0.78}, {0.8, 0.78}}, {{0.2, 0.62}, {0.36, 0.62}}, Arc(0.5, 0.5, 0.17, 0.37, 1.13),
+        return {{{0.2, 0.78}, {0.8, 0.78}},
+                {{0.2, 0.62}, {0.36, 0.62}},
+                Arc(0.5, 0.5, 0.17, 0.37, 1.13),
                 {{0.64, 0.62}, {0.8, 0.62}}};
     case 7: // Scorpio: an m with a sting
-        return {{{0.2, 0.3}, {0.2, 0.72}}, Arc(0.31, 0.38, 0.11, 0.5, 1.0), {{0.42, 0.38}, {0.42, 0.72}},
-                Arc(0.53, 0.38, 0.11, 0.5, 1.0), {{0.64, 0.38}, {0.64, 0.7}, {0.74, 0.8}, {0.84, 0.7}},
+        return {{{0.2, 0.3}, {0.2, 0.72}},
+                Arc(0.31, 0.38, 0.11, 0.5, 1.0),
+                {{0.42, 0.38}, {0.42, 0.72}},
+                Arc(0.53, 0.38, 0.11, 0.5, 1.0),
+                {{0.64, 0.38}, {0.64, 0.7}, {0.74, 0.8}, {0.84, 0.7}},
                 {{0.76, 0.68}, {0.84, 0.7}, {0.84, 0.6}}};
     case 8: // Sagittarius: an arrow
-        return {{{0.22, 0.78}, {0.78, 0.22}}, {{0.52, 0.22}, {0.78, 0.22}, {0.78, 0.48}},
+        return {{{0.22, 0.78}, {0.78, 0.22}},
+                {{0.52, 0.22}, {0.78, 0.22}, {0.78, 0.48}},
                 {{0.32, 0.46}, {0.54, 0.68}}};
     case 9: { // Capricorn: a V that ends in a fish tail
         Stroke body = {{0.2, 0.3}, {0.36, 0.72}, {0.5, 0.3}, {0.58, 0.7}};
@@ -115,17 +126,18 @@ std::vector<Stroke> SignStrokes(int sign) {
         return {{{0.2, 0.45}, {0.32, 0.35}, {0.44, 0.45}, {0.56, 0.35}, {0.68, 0.45}, {0.8, 0.35}},
                 {{0.2, 0.68}, {0.32, 0.58}, {0.44, 0.68}, {0.56, 0.58}, {0.68, 0.68}, {0.8, 0.58}}};
     default: // Pisces: two fish back to back, tied
-        return {Arc(0.02, 0.5, 0.34, -0.17, 0.17), Arc(0.98, 0.5, 0.34, 0.33, 0.67), {{0.3, 0.5}, {0.7, 0.5}}};
+        return {
+            Arc(0.02, 0.5, 0.34, -0.17, 0.17), Arc(0.98, 0.5, 0.34, 0.33, 0.67), {{0.3, 0.5}, {0.7, 0.5}}};
     }
 }
 
 /// The seven segments (a top, b top right, c bottom right, d bottom, e bottom left, f top left, g middle)
 /// as strokes in a unit box, and which of them each digit lights.
-const Stroke kSegments[7] = {
-    {{0.3, 0.14}, {0.7, 0.14}}, {{0.78, 0.2}, {0.78, 0.45}}, {{0.78, 0.55}, {0.78, 0.8}},
-    {{0.3, 0.86}, {0.7, 0.86}}, {{0.22, 0.55}, {0.22, 0.8}}, {{0.22, 0.2}, {0.22, 0.45}},
-    {{0.3, 0.5}, {0.7, 0.5}}};
-const char* const kDigitSegments[10] = {"abcdef", "bc",      "abdeg", "abcdg",   "bcfg",
+const Stroke kSegments[7] = {{{0.3, 0.14}, {0.7, 0.14}},  {{0.78, 0.2}, {0.78, 0.45}},
+                             {{0.78, 0.55}, {0.78, 0.8}}, {{0.3, 0.86}, {0.7, 0.86}},
+                             {{0.22, 0.55}, {0.22, 0.8}}, {{0.22, 0.2}, {0.22, 0.45}},
+                             {{0.3, 0.5}, {0.7, 0.5}}};
+const char* const kDigitSegments[10] = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
                                         "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
 
 /// Distance from p to the segment a-b.
@@ -151,9 +163,13 @@ double StrokesDistance(Point p, const std::vector<Stroke>& strokes) {
 }
 
 /// Coverage 0 … 1 of a pixel whose centre lies `distance` pixels inside an edge (negative: outside).
-double Coverage(double distance) { return std::clamp(distance + 0.5, 0.0, 1.0); }
+double Coverage(double distance) {
+    return std::clamp(distance + 0.5, 0.0, 1.0);
+}
 
-Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb Mix(Rgb a, Rgb b, double t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 
 class Canvas {
 public:
@@ -208,8 +224,8 @@ engine::RgbaImage DrawDigit(int digit) {
         for (int x = 0; x < kDigitWidth; ++x) {
             const Point p{(x + 0.5) / kDigitWidth, (y + 0.5) / kDigitHeight};
             for (int s = 0; s < 7; ++s) {
-                const bool on = std::string(kDigitSegments[digit]).find(static_cast<char>('a' + s)) !=
-                                std::string::npos;
+                const bool on =
+                    std::string(kDigitSegments[digit]).find(static_cast<char>('a' + s)) != std::string::npos;
                 // Distance in pixels of the canvas: scale each axis by its own size.
                 const Point a{kSegments[s][0].x * kDigitWidth, kSegments[s][0].y * kDigitHeight};
                 const Point b{kSegments[s][1].x * kDigitWidth, kSegments[s][1].y * kDigitHeight};

@@ -49,7 +49,8 @@ std::vector<std::string> Pictures() {
 // that stopped being deterministic, shows up here. Regenerate with: velmoor-facegen assets
 TEST(FacePicturesTest, ShippedFacesAreExactlyWhatTheGeneratorDraws) {
     const std::string generator = std::string(VELMOOR_BINARY_DIR) + "/tools/facegen/velmoor-facegen";
-    ASSERT_TRUE(std::filesystem::exists(generator)) << "build the velmoor-facegen target first: " << generator;
+    ASSERT_TRUE(std::filesystem::exists(generator))
+        << "build the velmoor-facegen target first: " << generator;
     testsupport::TempDir out;
     ASSERT_EQ(testsupport::RunCommand("'" + generator + "' '" + out.Str() + "'").status, 0);
 
@@ -57,7 +58,8 @@ TEST(FacePicturesTest, ShippedFacesAreExactlyWhatTheGeneratorDraws) {
     for (const std::string& name : Pictures()) {
         SCOPED_TRACE(name);
         const std::optional<engine::RgbaImage> fresh = Decode(out.File(name + ".png"));
-        const std::optional<engine::RgbaImage> kept = Decode(engine.GetResources().Root() + "/" + name + ".png");
+        const std::optional<engine::RgbaImage> kept =
+            Decode(engine.GetResources().Root() + "/" + name + ".png");
         ASSERT_TRUE(fresh.has_value());
         ASSERT_TRUE(kept.has_value()) << "missing shipped picture";
         EXPECT_EQ(fresh->width, kept->width);

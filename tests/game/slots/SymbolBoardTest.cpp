@@ -57,12 +57,14 @@ struct EventRecorder : engine::Tracked {
     int spinsFinishedAtSpray = -1;
 };
 
-/// A slot table whose every spin draws three 3s, so the reward control's hands are told apart from the
-/// scripted ones.
+/// A slot table whose every spin draws three 3s (no spin is held back), so the reward control's hands are
+/// told apart from the scripted ones.
 std::string AlwaysThreesTable() {
-    std::string text = "id,slotWeightCount,slotWeight0,threes\n0,1,1000,0\n1,,threes,0\n";
+    std::string text = "id,slotWeightCount,slotWeight0,slotNoRewardCount,slotCount0,threes\n"
+                       "0,1,1000,1,1000,0\n"
+                       "1,,threes,,-1,0\n";
     for (int row = 2; row < 13; ++row) {
-        text += std::to_string(row) + ",,," + (row == 3 ? "1" : "0") + "\n";
+        text += std::to_string(row) + ",,,,," + (row == 3 ? "1" : "0") + "\n";
     }
     return text;
 }
@@ -254,7 +256,7 @@ TEST_F(SymbolBoardTest, AScriptedHandTheReelsCannotShowGivesWayToTheDraw) {
     for (int spin = 0; spin < 2; ++spin) {
         Velmoor::ballTriggerAwardManager->slotsTime = 1;
         board->StartSlots();
-        EXPECT_EQ(board->handList, (Hand{3, 3, 3}));
+        EXPECT_EQ(board->handList, (Hand{3, 3, 3})) << spin;
         engine.RunFor(2.8);
     }
     EXPECT_EQ(log.Of(engine::LogLevel::Error).size(), 2u);

@@ -66,13 +66,15 @@ TEST_F(BallTriggerAwardManagerTest, EventsOweSpraysWithPartyTimeDoublingDecidedB
     } cases[] = {
         {"small, no party time", 2, false, false, EventKey::AutoSpraySmallBall, 3, 2, true, 3, false},
         {"small while a ball is due", 2, false, true, EventKey::AutoSpraySmallBall, 3, 3, true, 3, false},
-        {"small during party time is doubled", 9, true, false, EventKey::AutoSpraySmallBall, 3, 5, true, 9, true},
-        {"slot win of six during party time", 9, true, false, EventKey::AutoSpraySmallBall, 6, 11, true, 9, true},
+        {"small during party time is doubled", 9, true, false, EventKey::AutoSpraySmallBall, 3, 5, true, 9,
+         true},
+        {"slot win of six during party time", 9, true, false, EventKey::AutoSpraySmallBall, 6, 11, true, 9,
+         true},
         // The ball whose lamp starts party time gets the plain count.
         {"small lighting the ninth lamp", 8, false, false, EventKey::AutoSpraySmallBall, 3, 2, true, 9, true},
         {"big puts a lamp out", 4, false, false, EventKey::AutoSprayBigBall, 1, 0, true, 3, false},
-        {"big during party time is not doubled here", 9, true, false, EventKey::AutoSprayBigBall, 2, 1, true, 9,
-         true},
+        {"big during party time is not doubled here", 9, true, false, EventKey::AutoSprayBigBall, 2, 1, true,
+         9, true},
         {"big while one is due", 0, false, true, EventKey::AutoSprayBigBall, 3, 3, true, 0, false},
     };
     for (const auto& c : cases) {

@@ -38,16 +38,23 @@ TEST_F(BoostManagerTest, StartsWideForThirtyOneSecondsAndEndsBackNarrow) {
     EXPECT_TRUE(GameData::BoostStart);
     EXPECT_FLOAT_EQ(boost.curTime, 31.0f);
     EXPECT_FLOAT_EQ(boost.curMaskTime, 31.0f);
+    EXPECT_TRUE(Shown("btn_boost_mask"));
+    EXPECT_EQ(TextOf("boost_text_num"), "31");
     RunFor(0.55);
     ExpectPose(0.68f, -0.68f, 1.1f);
 
     // The controller's timer: first tick at once, then once a second; the 32nd ends boost.
-    Tick(31);
+    Tick(1);
+    EXPECT_EQ(TextOf("boost_text_num"), "30");
+    Tick(30);
     EXPECT_TRUE(GameData::BoostTigger);
     EXPECT_FLOAT_EQ(boost.curTime, 0.0f);
+    EXPECT_TRUE(Shown("btn_boost_mask"));
     Tick(1);
     EXPECT_FALSE(GameData::BoostTigger);
     EXPECT_FLOAT_EQ(boost.curTime, 0.0f);
+    EXPECT_FALSE(Shown("btn_boost_mask")) << "the count-down is hidden";
+    EXPECT_EQ(TextOf("boost_text_num"), "0");
     RunFor(0.25);
     EXPECT_GT(mLeft->GetTransform().Position().x, 0.46f) << "the pieces glide back";
     RunFor(0.3);
@@ -57,12 +64,22 @@ TEST_F(BoostManagerTest, StartsWideForThirtyOneSecondsAndEndsBackNarrow) {
     EXPECT_FLOAT_EQ(boost.curTime, 0.0f) << "a tick after the end leaves it ended";
 }
 
-TEST_F(BoostManagerTest, BoostAgainWhileItRunsStartsAgainFromFullTime) {
+TEST_F(BoostManagerTest, BoostAgainWhileItRunsRefillsItsTimeOnTheRunningTimer) {
     BoostManager& boost = BoostManager::Instance();
     boost.TiggerMoveRecoveryRegion();
+    GameData::BoostStart = false; // taken by the controller, which starts its timer
     Tick(20);
     boost.TiggerMoveRecoveryRegion();
     EXPECT_FLOAT_EQ(boost.curTime, 31.0f);
+    EXPECT_FALSE(GameData::BoostStart) << "a second timer would end the new boost after half its time";
+    Tick(31);
+    EXPECT_TRUE(GameData::BoostTigger);
+    Tick(1);
+    EXPECT_FALSE(GameData::BoostTigger);
+
+    // Once it has ended, a new boost asks for a timer again.
+    boost.TiggerMoveRecoveryRegion();
+    EXPECT_TRUE(GameData::BoostStart);
     RunFor(0.55);
     ExpectPose(0.68f, -0.68f, 1.1f);
 }

@@ -21,7 +21,8 @@ inline engine::EngineOptions DataDir(const std::string& dataDir) {
 inline engine::SceneObject* MakeDisplay(engine::Engine& engine, const std::string& name, int places) {
     engine::SceneObject* display = engine.CreateObject(name);
     for (int i = 0; i < places; ++i) {
-        engine.CreateObject(name + "_place" + std::to_string(i), display)->AddComponent<engine::MeshRenderer>();
+        engine.CreateObject(name + "_place" + std::to_string(i), display)
+            ->AddComponent<engine::MeshRenderer>();
     }
     return display;
 }

@@ -47,8 +47,8 @@ TEST(DisplayTypesTest, ScenesSetTheChaseStepTheTurnSpeedAndTheLightTime) {
     EXPECT_TRUE(errors.empty());
 
     // A chase without a step would never move on; a light cannot stay on for negative time.
-    for (auto [name, fields] : {std::pair{"NumTwinkle", R"({"twinkleTime": 0})"},
-                                std::pair{"LightUp", R"({"delayTime": -1})"}}) {
+    for (auto [name, fields] :
+         {std::pair{"NumTwinkle", R"({"twinkleTime": 0})"}, std::pair{"LightUp", R"({"delayTime": -1})"}}) {
         std::vector<std::string> refused;
         Create(name, fields, refused);
         EXPECT_EQ(refused.size(), 1u) << name;

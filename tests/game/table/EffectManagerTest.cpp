@@ -47,12 +47,13 @@ public:
         }
         for (const char* glow : {"effect_vomitblue", "effect_vomit"}) {
             engine::SceneObject* box = engine.CreateObject(glow);
-            Particles(std::string("Particle_EF_") + (glow == std::string("effect_vomit") ? "Vomit" : "Vomitblue"),
+            Particles(std::string("Particle_EF_") +
+                          (glow == std::string("effect_vomit") ? "Vomit" : "Vomitblue"),
                       box);
         }
-        for (const char* name : {"ballIntoParticle", "effectSlotsStart", "effectPartTimeLeft", "effectPartTimeRight",
-                                 "EF_slot_award_effect1", "EF_slot_777_effect1", "EF_slot_777_effect2",
-                                 "effect_scenelight"}) {
+        for (const char* name :
+             {"ballIntoParticle", "effectSlotsStart", "effectPartTimeLeft", "effectPartTimeRight",
+              "EF_slot_award_effect1", "EF_slot_777_effect1", "EF_slot_777_effect2", "effect_scenelight"}) {
             Particles(name, nullptr);
         }
         engine.CreateObject("EF_scene");
@@ -60,7 +61,8 @@ public:
             engine.CreateObject("EF_dengpai" + std::to_string(i));
         }
         for (int i = 0; i < 6; ++i) {
-            for (const char* prefix : {"EF_light_paypal_", "EF_light_dollar_", "EF_light_lottery_", "EF_light_blue_C"}) {
+            for (const char* prefix :
+                 {"EF_light_paypal_", "EF_light_dollar_", "EF_light_lottery_", "EF_light_blue_C"}) {
                 engine.CreateObject(prefix + std::to_string(i));
             }
         }
@@ -132,9 +134,11 @@ public:
 private:
     void Particles(const std::string& name, engine::SceneObject* parent) {
         auto* particles = engine.CreateObject(name, parent)->AddComponent<engine::ParticleSystem>();
+        // Added to a live object, the effect has already begun its play on awake: start from rest instead.
         particles->SetPlayOnAwake(false);
         particles->SetLoop(false);
         particles->SetDuration(1.0f);
+        particles->Stop();
     }
 
     const std::vector<std::string> mSavedNames = AudioResource::Instance().audioResource;
@@ -159,8 +163,9 @@ TEST(EffectManagerTest, StartHidesGlowsAndLightsAndRestoresTheLaddersFromTheStor
     }
     for (int i = 0; i < 6; ++i) {
         EXPECT_FALSE(table.Active("EF_light_blue_C" + std::to_string(i)));
-        EXPECT_NE(table.engine.FindAny("EF_light_dollar_" + std::to_string(i))->GetComponent<PartTimeWheelLight>(),
-                  nullptr);
+        EXPECT_NE(
+            table.engine.FindAny("EF_light_dollar_" + std::to_string(i))->GetComponent<PartTimeWheelLight>(),
+            nullptr);
     }
     for (int card : {50, 100, 150, 200, 500, 999}) {
         EXPECT_FALSE(table.Active("starcard_" + std::to_string(card)));
@@ -174,7 +179,8 @@ TEST(EffectManagerTest, AStoredLampCountAboveEightStartsDarkAndIsStoredAsZero) {
         int count;
         const char* lit;
     };
-    for (Case c : {Case{5, 5, "01234"}, Case{8, 8, "01234567"}, Case{9, 0, ""}, Case{12, 0, ""}, Case{-2, 0, ""}}) {
+    for (Case c :
+         {Case{5, 5, "01234"}, Case{8, 8, "01234567"}, Case{9, 0, ""}, Case{12, 0, ""}, Case{-2, 0, ""}}) {
         SCOPED_TRACE(c.stored);
         EffectTable table({{"PartyTimeLightCount", c.stored}});
         EXPECT_EQ(GameData::PartyTimeLightCount, c.count);
@@ -247,7 +253,8 @@ TEST(EffectManagerTest, TheFifthPrizeOfALadderFillsItStoresLevelZeroAndGoesDark)
         table.engine.RunFor(1.0);
         EXPECT_EQ(GameData::wheelDollarCurrentLightUPCount, prize);
         EXPECT_EQ(table.engine.Settings().GetInt("wheelDollarCurrentLightUPCount"), prize);
-        EXPECT_EQ(table.Ladder("EF_light_dollar_"), std::string("0123").substr(0, static_cast<size_t>(prize)));
+        EXPECT_EQ(table.Ladder("EF_light_dollar_"),
+                  std::string("0123").substr(0, static_cast<size_t>(prize)));
     }
     // The other ladders never moved.
     EXPECT_EQ(table.Ladder("EF_light_lottery_"), "");
@@ -340,7 +347,8 @@ TEST(EffectManagerTest, WinEffectsSwapWithTheAmbientGroup) {
     EffectTable table;
     table.effects->PlaySlotsJackpotEffect();
     EXPECT_FALSE(table.Active("EF_scene"));
-    for (const char* name : {"effect_scenelight", "EF_slot_777_effect1", "EF_slot_777_effect2", "EF_slot_award_effect1"}) {
+    for (const char* name :
+         {"effect_scenelight", "EF_slot_777_effect1", "EF_slot_777_effect2", "EF_slot_award_effect1"}) {
         EXPECT_TRUE(table.Effect(name).IsPlaying()) << name;
     }
     table.effects->StopSlotsJackpotEffect();

@@ -46,42 +46,139 @@ struct OperationCase {
 
 TEST(EventManagerTest, EachOperationAnswersLogsItsLineAndLeavesTheRightHandlers) {
     const std::vector<OperationCase> cases = {
-        {"register a new code", {}, false,
-         [](EventManager& m, Listener& l) { m.Register(1000, EventMgr(&l, &Listener::OnEvent)); return false; },
-         false, LogLevel::Info, "", {1000}, {}},
-        {"register a taken code keeps the first", {1000}, false,
-         [](EventManager& m, Listener& l) { m.Register(1000, EventMgr(&l, &Listener::OnOther)); m.Invoke(1000, {3}); return false; },
-         false, LogLevel::Error, "Key:1000已存在！", {1000}, {3}},
-        {"unregister a known code", {1001}, false,
-         [](EventManager& m, Listener&) { m.UnRegister(1001); return false; },
-         false, LogLevel::Info, "移除事件：1001", {}, {}},
-        {"unregister an unknown code", {1001}, false,
-         [](EventManager& m, Listener&) { m.UnRegister(1002); return false; },
-         false, LogLevel::Error, "Key:1002不存在！", {1001}, {}},
-        {"clear all", {1000, 1001, 2000}, false,
-         [](EventManager& m, Listener&) { m.ClearAll(); return false; },
-         false, LogLevel::Info, "清空注册事件！", {}, {}},
-        {"known name", {1002}, false,
+        {"register a new code",
+         {},
+         false,
+         [](EventManager& m, Listener& l) {
+             m.Register(1000, EventMgr(&l, &Listener::OnEvent));
+             return false;
+         },
+         false,
+         LogLevel::Info,
+         "",
+         {1000},
+         {}},
+        {"register a taken code keeps the first",
+         {1000},
+         false,
+         [](EventManager& m, Listener& l) {
+             m.Register(1000, EventMgr(&l, &Listener::OnOther));
+             m.Invoke(1000, {3});
+             return false;
+         },
+         false,
+         LogLevel::Error,
+         "Key:1000已存在！",
+         {1000},
+         {3}},
+        {"unregister a known code",
+         {1001},
+         false,
+         [](EventManager& m, Listener&) {
+             m.UnRegister(1001);
+             return false;
+         },
+         false,
+         LogLevel::Info,
+         "移除事件：1001",
+         {},
+         {}},
+        {"unregister an unknown code",
+         {1001},
+         false,
+         [](EventManager& m, Listener&) {
+             m.UnRegister(1002);
+             return false;
+         },
+         false,
+         LogLevel::Error,
+         "Key:1002不存在！",
+         {1001},
+         {}},
+        {"clear all",
+         {1000, 1001, 2000},
+         false,
+         [](EventManager& m, Listener&) {
+             m.ClearAll();
+             return false;
+         },
+         false,
+         LogLevel::Info,
+         "清空注册事件！",
+         {},
+         {}},
+        {"known name",
+         {1002},
+         false,
          [](EventManager& m, Listener&) { return m.IsRegisterName(1002); },
-         true, LogLevel::Info, "事件：1002已注册！", {1002}, {}},
-        {"unknown name", {1002}, false,
+         true,
+         LogLevel::Info,
+         "事件：1002已注册！",
+         {1002},
+         {}},
+        {"unknown name",
+         {1002},
+         false,
          [](EventManager& m, Listener&) { return m.IsRegisterName(2000); },
-         false, LogLevel::Info, "事件：2000未注册！", {1002}, {}},
-        {"known handler", {2000}, false,
+         false,
+         LogLevel::Info,
+         "事件：2000未注册！",
+         {1002},
+         {}},
+        {"known handler",
+         {2000},
+         false,
          [](EventManager& m, Listener& l) { return m.IsRegisterFunc(EventMgr(&l, &Listener::OnEvent)); },
-         true, LogLevel::Info, "事件已注册！", {2000}, {}},
-        {"same object, other method", {2000}, false,
+         true,
+         LogLevel::Info,
+         "事件已注册！",
+         {2000},
+         {}},
+        {"same object, other method",
+         {2000},
+         false,
          [](EventManager& m, Listener& l) { return m.IsRegisterFunc(EventMgr(&l, &Listener::OnOther)); },
-         false, LogLevel::Info, "事件未注册！", {2000}, {}},
-        {"invoke delivers at once", {1000}, false,
-         [](EventManager& m, Listener& l) { m.Invoke(1000, {6}); return l.heard.size() == 1; },
-         true, LogLevel::Info, "", {1000}, {6}},
-        {"invoke an unknown code", {1000}, false,
-         [](EventManager& m, Listener&) { m.Invoke(1001, {1}); return false; },
-         false, LogLevel::Error, "事件：1001未注册！", {1000}, {}},
-        {"invoke while paused", {1000}, true,
-         [](EventManager& m, Listener&) { m.Invoke(1000, {3}); return false; },
-         false, LogLevel::Error, "所有事件已暂停！", {1000}, {}},
+         false,
+         LogLevel::Info,
+         "事件未注册！",
+         {2000},
+         {}},
+        {"invoke delivers at once",
+         {1000},
+         false,
+         [](EventManager& m, Listener& l) {
+             m.Invoke(1000, {6});
+             return l.heard.size() == 1;
+         },
+         true,
+         LogLevel::Info,
+         "",
+         {1000},
+         {6}},
+        {"invoke an unknown code",
+         {1000},
+         false,
+         [](EventManager& m, Listener&) {
+             m.Invoke(1001, {1});
+             return false;
+         },
+         false,
+         LogLevel::Error,
+         "事件：1001未注册！",
+         {1000},
+         {}},
+        {"invoke while paused",
+         {1000},
+         true,
+         [](EventManager& m, Listener&) {
+             m.Invoke(1000, {3});
+             return false;
+         },
+         false,
+         LogLevel::Error,
+         "所有事件已暂停！",
+         {1000},
+         {}},
     };
     for (const OperationCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,12 +210,9 @@ TEST(EventManagerTest, TheFirstArgumentIsReadAsAnIntegerAndAnythingElseCountsAsZ
         int value;
         bool logged;
     } cases[] = {
-        {{3}, 3, false},
-        {{6L}, 6, false},
-        {{2.0f}, 2, false},
-        {{1, std::string("x")}, 1, false},
-        {{}, 0, true},
-        {{std::string("3")}, 0, true},
+        {{3}, 3, false},    {{6L}, 6, false},
+        {{2.0f}, 2, false}, {{1, std::string("x")}, 1, false},
+        {{}, 0, true},      {{std::string("3")}, 0, true},
     };
     for (const auto& c : cases) {
         testsupport::LogCapture log;

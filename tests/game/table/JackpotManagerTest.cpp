@@ -29,6 +29,8 @@ TEST_F(JackpotManagerTest, StartsForSixteenSecondsShowingNineNinesAndEndsBackOnT
     EXPECT_TRUE(GameData::JackpotStart);
     EXPECT_EQ(jackpot.curTime, 16);
     EXPECT_EQ(ShownDigits("number_sphere"), 4) << "9999 on the ball display";
+    EXPECT_TRUE(Shown("jackpotPanel"));
+    EXPECT_EQ(TextOf("text_jackpotTime"), "16");
 
     // The ball count moves under it without reaching the display.
     Numbers().NormalBallCount(36);
@@ -38,6 +40,8 @@ TEST_F(JackpotManagerTest, StartsForSixteenSecondsShowingNineNinesAndEndsBackOnT
     Tick(1);
     EXPECT_FALSE(GameData::JackpotTigger);
     EXPECT_EQ(jackpot.curTime, 0);
+    EXPECT_FALSE(Shown("jackpotPanel"));
+    EXPECT_EQ(TextOf("text_jackpotTime"), "0");
     RunFor(1.0);
     EXPECT_TRUE(mEngine->FindAny("number_sphere")->ActiveSelf()) << "the blinking has stopped";
     EXPECT_EQ(ShownDigits("number_sphere"), 2) << "36 is back on the display";
@@ -63,12 +67,19 @@ TEST_F(JackpotManagerTest, ASecondJackpotWhileOneRunsAddsSixteenSeconds) {
     EXPECT_FALSE(GameData::JackpotTigger);
 }
 
-TEST_F(JackpotManagerTest, BeforeTheGuideHasBeenSeenNoJackpotStarts) {
+TEST_F(JackpotManagerTest, BeforeTheGuideHasBeenSeenTheGuideOpensAndClosingItStartsTheJackpot) {
+    ASSERT_FALSE(Shown("guide_jackpot"));
     JackpotManager::Instance().TiggerJackpotTimeLight();
+    EXPECT_TRUE(Shown("guide_jackpot"));
     EXPECT_FALSE(GameData::JackpotTigger);
     EXPECT_FALSE(GameData::JackpotStart);
     EXPECT_EQ(JackpotManager::Instance().curTime, 0);
     EXPECT_EQ(ShownDigits("number_sphere"), 4) << "9999 shows while the guide explains it";
+
+    CloseGuide("btn_guide_jackpotClose");
+    EXPECT_EQ(Store().GetInt("firstTiggerJackpot"), 1);
+    EXPECT_TRUE(GameData::JackpotTigger);
+    EXPECT_EQ(JackpotManager::Instance().curTime, 16);
 }
 
 } // namespace

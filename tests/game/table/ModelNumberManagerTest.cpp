@@ -92,10 +92,21 @@ TEST_F(ModelNumberManagerTest, CountersClampShowAndStoreTheirValues) {
         std::string shown;
     };
     const std::vector<Case> cases = {
-        {"balls", [&](int v) { manager->NormalBallCount(v); }, 12000, 9999, {sphere}, "SurlusNormalBall", "9999"},
+        {"balls",
+         [&](int v) { manager->NormalBallCount(v); },
+         12000,
+         9999,
+         {sphere},
+         "SurlusNormalBall",
+         "9999"},
         {"balls", [&](int v) { manager->NormalBallCount(v); }, -3, 0, {sphere}, "SurlusNormalBall", "0"},
         {"balls", [&](int v) { manager->NormalBallCount(v); }, 250, 250, {sphere}, "SurlusNormalBall", "250"},
-        {"bonus", [&](int v) { manager->SuperBounsCount(v); }, 123456, 99999, {bonus, bonusRight}, "SuperBouns",
+        {"bonus",
+         [&](int v) { manager->SuperBounsCount(v); },
+         123456,
+         99999,
+         {bonus, bonusRight},
+         "SuperBouns",
          "99999"},
         {"bonus", [&](int v) { manager->SuperBounsCount(v); }, -1, 0, {bonus, bonusRight}, "SuperBouns", "0"},
         {"party", [&](int v) { manager->NnumberPartTime(v); }, 150, 99, {partTime}, nullptr, "99"},
@@ -120,7 +131,6 @@ TEST_F(ModelNumberManagerTest, CountersClampShowAndStoreTheirValues) {
     EXPECT_EQ(GameData::SurlusPartyTime, 30);
     // The party-time seconds live only as long as the party.
     EXPECT_EQ(engine.Settings().GetInt("SurlusPartyTime", -1), -1);
-
 }
 
 TEST_F(ModelNumberManagerTest, DuringJackpotTheBallDisplayKeepsItsNineThousandsWhileTheCountIsStored) {

@@ -45,6 +45,18 @@ TEST_F(PartTimeWheelLightTest, TwinkleIsOnOffOnThenStaysOn) {
     EXPECT_EQ(mLight->twinkleCount, 3);
 }
 
+TEST_F(PartTimeWheelLightTest, ALampSwitchedOffBeforeItsFirstFrameStillBlinks) {
+    // As the effect manager sets the ladders up: the blink is added and the lamp switched off at once.
+    engine::SceneObject* lamp = mEngine.CreateObject("EF_light_paypal_0");
+    auto* light = lamp->AddComponent<PartTimeWheelLight>();
+    lamp->SetActive(false);
+    mEngine.RunFrames(3, kStep);
+    light->StartTwinkle();
+    mEngine.RunFrames(20, kStep);
+    EXPECT_TRUE(lamp->ActiveSelf());
+    EXPECT_EQ(light->twinkleCount, 3);
+}
+
 TEST_F(PartTimeWheelLightTest, LightUpStaysOnForOneSecondThenGoesOff) {
     mLamp->SetActive(false);
     mLight->StartLightUP();

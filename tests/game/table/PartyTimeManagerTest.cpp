@@ -46,6 +46,7 @@ TEST_F(PartyTimeManagerTest, TheNinthLampStartsPartyTimeOnceTheGuideHasBeenSeen)
     EXPECT_TRUE(mEngine->FindAny("number_partTime")->ActiveSelf());
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "触发PartTime时间"), 1);
     EXPECT_EQ(GameData::partytimeStartTotalCount, 1) << "counted for the statistics milestones";
+    EXPECT_FALSE(Shown("btn_light")) << "the light button goes with party time";
 
     // The lamps blink together while it runs, and more box passes neither light nor put out lamps.
     RunFor(0.1);
@@ -67,8 +68,11 @@ TEST_F(PartyTimeManagerTest, WithoutTheStoredFlagTheNinthLampWaitsForTheGuide) {
     SmallSprayBoxPass();
     EXPECT_EQ(GameData::PartyTimeLightCount, 9);
 
+    EXPECT_TRUE(Shown("guide_partyTime"));
+
     // Closing the guide for the first time starts it.
-    PartyTimeManager::Instance().TiggerPartyTime();
+    CloseGuide("btn_guide_partyTimeClose");
+    EXPECT_EQ(Store().GetInt("firstTiggerPartyTime"), 1);
     EXPECT_TRUE(GameData::PartyTimeTigger);
     EXPECT_EQ(Numbers().NnumberPartTime(), 30);
 }
@@ -79,11 +83,13 @@ TEST_F(PartyTimeManagerTest, LampsCountUpAndDownWithinTheirRange) {
         bool smallSpray; // else a slot box pass
         int lampsAfter;
     };
-    const Case cases[] = {{0, false, 0}, {0, true, 1}, {3, true, 4}, {5, false, 4}, {1, false, 0}};
+    const Case cases[] = {{0, false, 0}, {0, true, 1},  {3, true, 4},
+                          {5, true, 6},  {6, false, 5}, {1, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.lampsBefore << (c.smallSpray ? " + small spray" : " + slot box"));
         GameData::PartyTimeLightCount = c.lampsBefore;
+        Store().SetInt("PartyTimeLightCount", 7);
         if (c.smallSpray) {
             SmallSprayBoxPass();
         } else {
@@ -91,6 +97,8 @@ TEST_F(PartyTimeManagerTest, LampsCountUpAndDownWithinTheirRange) {
         }
         EXPECT_EQ(GameData::PartyTimeLightCount, c.lampsAfter);
         EXPECT_EQ(LitLamps(), c.lampsAfter);
+        EXPECT_EQ(Store().GetInt("PartyTimeLightCount"), c.lampsAfter) << "the count is stored";
+        EXPECT_EQ(Shown("btn_light"), c.lampsAfter >= 6);
         EXPECT_FALSE(GameData::PartyTimeTigger);
     }
 }
@@ -107,6 +115,8 @@ TEST_F(PartyTimeManagerTest, ThirtyTicksEndPartyTimeAndPutTheLampsBack) {
     EXPECT_EQ(Numbers().NnumberPartTime(), 0);
     EXPECT_EQ(GameData::PartyTimeLightCount, 0);
     EXPECT_TRUE(mEngine->FindAny("comma")->ActiveSelf()) << "the light chase is back";
+    EXPECT_EQ(Store().GetInt("PartyTimeLightCount"), 0);
+    EXPECT_TRUE(Opened("pop_partyTime")) << "another party time is offered";
     RunFor(1.0);
     EXPECT_EQ(LitLamps(), 0) << "the blink has stopped";
 
@@ -116,6 +126,29 @@ TEST_F(PartyTimeManagerTest, ThirtyTicksEndPartyTimeAndPutTheLampsBack) {
     EXPECT_FALSE(GameData::PartyTimeTigger);
     SmallSprayBoxPass();
     EXPECT_EQ(GameData::PartyTimeLightCount, 1);
+}
+
+TEST_F(PartyTimeManagerTest, APartyTimeGrantedAgainEndsWithoutAnotherOffer) {
+    PartyTimeManager::Instance().TiggerPartyTime();
+    GameData::PartytimeAgain = true;
+    RunPartyTimeTimer(30);
+    EXPECT_FALSE(GameData::PartyTimeTigger);
+    EXPECT_FALSE(GameData::PartytimeAgain);
+    RunFor(0.5);
+    EXPECT_FALSE(Opened("pop_partyTime"));
+}
+
+TEST_F(PartyTimeManagerTest, PartyTimeGrantedWhileItRunsStartsAfreshOnTheRunningTimer) {
+    PartyTimeManager::Instance().TiggerPartyTime();
+    GameData::PartyTimerStart = false; // taken by the controller, which starts its timer
+    RunPartyTimeTimer(20);
+    PartyTimeManager::Instance().TiggerPartyTime();
+    EXPECT_EQ(Numbers().NnumberPartTime(), 30);
+    EXPECT_FALSE(GameData::PartyTimerStart) << "a second timer would count it down twice as fast";
+    RunPartyTimeTimer(29);
+    EXPECT_TRUE(GameData::PartyTimeTigger);
+    RunPartyTimeTimer(1);
+    EXPECT_FALSE(GameData::PartyTimeTigger);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
 #include "game/state/GameData.h"
 #include "game/table/BallTriggerAwardManager.h"
 #include "game/table/JackpotManager.h"
@@ -41,6 +43,34 @@ protected:
         return false;
     }
 };
+
+TEST_F(RewardManagerTest, WinningCodesPayIntoTheBalances) {
+    struct Case {
+        int code;
+        int dollars;
+        int lottery;
+        int gc;
+    };
+    const Case cases[] = {
+        {1, 25, 0, 0}, {2, 60, 0, 0}, {3, 0, 500, 0}, {4, 0, 800, 0}, {5, 0, 0, 400}, {6, 0, 0, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code);
+        GameData::DollarAmount = 1000;
+        GameData::LotteryAmount = 2000;
+        GameData::GCAmount = 3000;
+        RewardManager::Instance().AwardData({c.code, c.code, c.code});
+        EXPECT_EQ(GameData::DollarAmount, 1000 + c.dollars);
+        EXPECT_EQ(GameData::LotteryAmount, 2000 + c.lottery);
+        EXPECT_EQ(GameData::GCAmount, 3000 + c.gc);
+    }
+
+    // Dollar prizes the configuration did not give pay nothing.
+    GameData::slotsDollarAward = {25};
+    GameData::DollarAmount = 1000;
+    RewardManager::Instance().AwardData({2, 2, 2});
+    EXPECT_EQ(GameData::DollarAmount, 1000);
+}
 
 TEST_F(RewardManagerTest, WinningCodesSprayBallsSendAZodiacBallOrStartTheJackpot) {
     struct Case {
@@ -88,18 +118,28 @@ TEST_F(RewardManagerTest, AWinPlaysItsSoundAndVibratesOnlyWhenVibrationIsOn) {
 
 TEST_F(RewardManagerTest, SecondSpinIsOfferedAtMostEverySecondLossAndNeverInPartyTime) {
     RewardManager& reward = RewardManager::Instance();
+    engine::SceneObject* popup = mEngine->FindAny("pop_slotAgain");
+    // Whether this result opens the second-spin popup (closed again before the next).
+    auto offers = [&](const std::vector<int>& hand) {
+        reward.AwardData(hand);
+        const bool opened = Opened("pop_slotAgain");
+        engine::Tweens::KillAll(*popup);
+        popup->GetTransform().SetLocalScale({0.0f, 0.0f, 0.0f});
+        return opened;
+    };
     const std::vector<int> loss = {1, 2, 3};
-    reward.AwardData(loss);
-    EXPECT_TRUE(GameData::SlotsAgain) << "the first loss makes the offer";
-    reward.AwardData(loss);
-    EXPECT_FALSE(GameData::SlotsAgain) << "the second in a row does not";
-    reward.AwardData(loss);
-    EXPECT_TRUE(GameData::SlotsAgain) << "the third does again";
-    reward.AwardData({4, 4, 4});
+    EXPECT_TRUE(offers(loss)) << "the first loss makes the offer";
+    EXPECT_TRUE(GameData::SlotsAgain);
+    EXPECT_FALSE(offers(loss)) << "the second in a row does not";
     EXPECT_FALSE(GameData::SlotsAgain);
+    EXPECT_TRUE(offers(loss)) << "the third does again";
+    EXPECT_FALSE(offers({4, 4, 4}));
+    EXPECT_FALSE(GameData::SlotsAgain) << "a win clears it";
+    EXPECT_TRUE(offers(loss)) << "so the next loss offers again";
 
+    GameData::SlotsAgain = false;
     GameData::PartyTimeTigger = true;
-    reward.AwardData(loss);
+    EXPECT_FALSE(offers(loss)) << "never during party time";
     EXPECT_FALSE(GameData::SlotsAgain);
 }
 

@@ -6,6 +6,8 @@
 #include "engine/device/RecordingDevice.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/state/GameConstData.h"
 #include "game/state/GameData.h"
 #include "game/table/AudioManager.h"
@@ -19,6 +21,10 @@
 #include "game/table/ModelNumberManager.h"
 #include "game/table/NumTwinkle.h"
 #include "game/table/Velmoor.h"
+#include "game/ui/EffTipsAnim.h"
+#include "game/ui/GuideJackpot.h"
+#include "game/ui/GuidePartyTime.h"
+#include "game/ui/PopManager.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -77,8 +83,10 @@ struct ModeStateGuard {
 };
 
 /// A small table scene on a settings store in a temporary folder: the number displays with their places,
-/// the light chase, the nine party-time lamps, the boost pieces, and on the root object the real number
-/// display manager, effect manager and audio manager, reached through the table hub as in the game. The
+/// the light chase, the nine party-time lamps, the boost pieces, the overlay parts the modes use (the
+/// boost and jackpot count-downs, the light button, the second-spin and second-party-time popups closed at
+/// scale 0, the two guides hidden), and on the root object the real popup manager, number display
+/// manager, effect manager and audio manager, reached through the table hub as in the game. The
 /// award-trigger manager listens to the game events; the device records what it is asked.
 class TableModesFixture : public ::testing::Test {
 protected:
@@ -109,8 +117,20 @@ protected:
         mRight = mEngine->CreateObject("boostRight");
         mCollider = mEngine->CreateObject("boostCollider");
 
+        AddCountDown("btn_boost_mask", "boost_text_num");
+        AddCountDown("jackpotPanel", "text_jackpotTime");
+        mEngine->CreateObject("btn_light")->SetActive(false);
+        for (const char* name : {"pop_slotAgain", "pop_partyTime"}) {
+            engine::SceneObject* popup = mEngine->CreateObject(name);
+            popup->GetTransform().SetLocalScale({0.0f, 0.0f, 0.0f});
+            popup->AddComponent<EffTipsAnim>();
+        }
+        AddGuide<GuidePartyTime>("guide_partyTime", "btn_guide_partyTimeClose");
+        AddGuide<GuideJackpot>("guide_jackpot", "btn_guide_jackpotClose");
+
         mRoot = mEngine->CreateObject("Velmoor");
         mRoot->AddComponent<AudioManager>();
+        Velmoor::popManager = mRoot->AddComponent<PopManager>();
         Velmoor::modelNumberManager = mRoot->AddComponent<ModelNumberManager>();
         Velmoor::effectManager = mRoot->AddComponent<EffectManager>();
         Velmoor::ballTriggerAwardManager = std::make_unique<BallTriggerAwardManager>();
@@ -126,6 +146,28 @@ protected:
             mEngine->CreateObject(name + "_" + std::to_string(i), display)
                 ->AddComponent<engine::MeshRenderer>();
         }
+    }
+    /// A guide with its close button.
+    template <class Guide> void AddGuide(const std::string& name, const std::string& closeButton) {
+        engine::SceneObject* guide = mEngine->CreateObject(name);
+        mEngine->CreateObject(closeButton, guide)->AddComponent<engine::Button>();
+        guide->AddComponent<Guide>();
+    }
+    /// Taps the close button of a guide.
+    void CloseGuide(const char* closeButton) {
+        mEngine->FindAny(closeButton)->GetComponent<engine::Button>()->OnClick().Invoke();
+    }
+    /// A count-down display with its number text.
+    void AddCountDown(const std::string& display, const std::string& text) {
+        mEngine->CreateObject(text, mEngine->CreateObject(display))->AddComponent<engine::Text>();
+    }
+    bool Shown(const char* name) const { return mEngine->FindAny(name)->ActiveSelf(); }
+    std::string TextOf(const char* name) const {
+        return mEngine->FindAny(name)->GetComponent<engine::Text>()->GetText();
+    }
+    /// True when the popup has been opened: it has grown from its closed scale 0.
+    bool Opened(const char* name) const {
+        return mEngine->FindAny(name)->GetTransform().LocalScale().x > 0.3f;
     }
     /// How many places of a display are lit: the number of digits it shows.
     int ShownDigits(const char* name) const {

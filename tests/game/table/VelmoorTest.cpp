@@ -1,6 +1,9 @@
 #include "game/table/Velmoor.h"
 
 #include "engine/all/EngineTypes.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
@@ -22,6 +25,7 @@
 #include "game/table/EventKey.h"
 #include "game/table/EventManager.h"
 #include "game/table/KestalInputController.h"
+#include "game/table/PlayLog.h"
 #include "game/table/TurnTable.h"
 #include "game/ui/ActivityManager.h"
 #include "game/ui/NoticeManager.h"
@@ -73,7 +77,8 @@ struct TableStateGuard : GameStateGuard {
 class SprayProbe : public engine::ComponentOf<SprayProbe> {
 public:
     void Update() override {
-        mSmallDue = Velmoor::ballTriggerAwardManager && Velmoor::ballTriggerAwardManager->triggerSmallBallAward;
+        mSmallDue =
+            Velmoor::ballTriggerAwardManager && Velmoor::ballTriggerAwardManager->triggerSmallBallAward;
     }
     void LateUpdate() override {
         if (mSmallDue && !Velmoor::ballTriggerAwardManager->triggerSmallBallAward) {
@@ -151,6 +156,16 @@ protected:
             table.replace(cell, table.find(',', cell) - cell, std::to_string(kConfiguredBalls));
         }
         return table;
+    }
+
+    /// Whether a source of the table's sound player plays the clip of this name.
+    bool IsPlaying(const std::string& clip) const {
+        for (engine::AudioSource* source : mVelmoor->Object().GetComponents<engine::AudioSource>()) {
+            if (source->IsPlaying() && source->Clip() != nullptr && source->Clip()->Name() == clip) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// Runs frames until `seconds` of game time have passed since the engine started.
@@ -257,6 +272,7 @@ TEST_F(VelmoorTest, OneFrameAnswersEveryRaisedRequestOnce) {
     GameData::JackpotStart = true;
     GameData::BoostStart = true;
     Velmoor::sendNotice = true;
+    const PlayLog::Tally before = PlayLog::Instance().Counts();
     mEngine->RunFrame(kFrame);
 
     EXPECT_FALSE(awards.triggerSmallBallAward);
@@ -265,13 +281,49 @@ TEST_F(VelmoorTest, OneFrameAnswersEveryRaisedRequestOnce) {
     EXPECT_FALSE(GameData::JackpotStart);
     EXPECT_FALSE(GameData::BoostStart);
     EXPECT_FALSE(Velmoor::sendNotice);
+    const PlayLog::Tally after = PlayLog::Instance().Counts();
+    for (size_t mode = 0; mode < after.modeStarts.size(); ++mode) {
+        EXPECT_EQ(after.modeStarts[mode], before.modeStarts[mode] + 1) << "session report, mode " << mode;
+    }
+    // No mode really runs here: each timer's first tick, in this frame, sees nothing left and stops.
+    EXPECT_FALSE(mVelmoor->IsRepeating("PartTimeCountDown"));
+    EXPECT_FALSE(mVelmoor->IsRepeating("JackpotCountDown"));
+    EXPECT_FALSE(mVelmoor->IsRepeating("BoostCountDown"));
 
     const std::string notices = "HttpManager.InitMarqueeDataAsync: the game server client is not built yet";
-    const int before = log.Count(engine::LogLevel::Info, notices);
+    const int asked = log.Count(engine::LogLevel::Info, notices);
     RunUntil(mEngine->GetClock().GameTime() + 4.9);
-    EXPECT_EQ(log.Count(engine::LogLevel::Info, notices), before);
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, notices), asked);
     RunUntil(mEngine->GetClock().GameTime() + 0.2);
-    EXPECT_EQ(log.Count(engine::LogLevel::Info, notices), before + 1) << "notices are asked for again after 5 s";
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, notices), asked + 1)
+        << "notices are asked for again after 5 s";
+}
+
+TEST_F(VelmoorTest, PartyTimeCountsDownEverySecondAndTheBackgroundMusicReturnsAfterIt) {
+    Start();
+    mEngine->Settings().SetInt("firstTiggerPartyTime", 1);
+    RunUntil(1.5);
+    GameData::PartyTimeTigger = false;
+    GameData::PartyTimeLightCount = 8;
+    Velmoor::eventManager.Invoke(EventKey::AutoSpraySmallBall, {3});
+    ASSERT_TRUE(GameData::PartyTimeTigger) << "the ninth lamp starts party time";
+    const double started = mEngine->GetClock().GameTime();
+    mEngine->RunFrame(kFrame);
+    EXPECT_EQ(GameData::SurlusPartyTime, 29) << "the first tick comes in the frame that sees the start";
+
+    RunUntil(started + 28.5);
+    EXPECT_EQ(GameData::SurlusPartyTime, 1);
+    RunUntil(started + 29.5);
+    EXPECT_EQ(GameData::SurlusPartyTime, 0);
+    EXPECT_FALSE(GameData::PartyTimeTigger) << "the tick that reaches 0 ends party time";
+    EXPECT_TRUE(mVelmoor->IsRepeating("PartTimeCountDown")) << "the timer sees the 0 at its next tick";
+    RunUntil(started + 30.5);
+    EXPECT_EQ(GameData::SurlusPartyTime, 0);
+    EXPECT_FALSE(mVelmoor->IsRepeating("PartTimeCountDown"));
+    EXPECT_FALSE(IsPlaying("background"));
+    RunUntil(started + 31.5);
+    EXPECT_TRUE(IsPlaying("background")) << "1 s after the last tick";
+    EXPECT_FALSE(IsPlaying("partyTimeBg"));
 }
 
 TEST_F(VelmoorTest, ThePlatformButtonShowsForTheInstallsItsSwitchNames) {
@@ -281,10 +333,18 @@ TEST_F(VelmoorTest, ThePlatformButtonShowsForTheInstallsItsSwitchNames) {
         const char* mediaSource;
         bool shown;
     } cases[] = {
-        {0, true, "", false},           {0, false, "User_invite", false}, {1, true, "", true},
-        {1, false, "User_invite", true}, {1, false, "facebook", false},   {2, true, "", false},
-        {2, false, "facebook", true},    {3, true, "", true},              {3, false, "x", true},
-        {4, false, "User_invite", true}, {4, true, "User_invite", false}, {5, false, "", false},
+        {0, true, "", false},
+        {0, false, "User_invite", false},
+        {1, true, "", true},
+        {1, false, "User_invite", true},
+        {1, false, "facebook", false},
+        {2, true, "", false},
+        {2, false, "facebook", true},
+        {3, true, "", true},
+        {3, false, "x", true},
+        {4, false, "User_invite", true},
+        {4, true, "User_invite", false},
+        {5, false, "", false},
         {-1, true, "", false},
     };
     Start();

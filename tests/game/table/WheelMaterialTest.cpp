@@ -1,6 +1,8 @@
 #include "game/table/WheelMaterial.h"
 
 #include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Material.h"
 #include "game/state/GameData.h"
 #include "game/state/WheelData.h"
 #include "tests/support/LogCapture.h"
@@ -9,6 +11,7 @@
 
 #include <climits>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -95,6 +98,27 @@ TEST(WheelMaterialTest, DrawLogsTheRateAndTheColourAndNeedsNoEngine) {
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "生成美币概率:100"), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "生成美币概率type:1"), 1);
     EXPECT_TRUE(WheelMaterial::Instance().material.empty()) << "the draw loads no material";
+}
+
+TEST(WheelMaterialTest, SkinsAreTheThreeShippedColourMaterials) {
+    engine::Engine engine;
+    testsupport::LogCapture log;
+    WheelMaterial& wheel = WheelMaterial::Instance();
+    std::vector<engine::Color> colours;
+    for (int colour = 0; colour < 3; ++colour) {
+        const std::shared_ptr<const engine::Material> skin = wheel.SetSkin(colour);
+        ASSERT_NE(skin, nullptr) << colour;
+        EXPECT_EQ(skin->name, WheelMaterial::kMaterialNames[colour]);
+        colours.push_back(skin->color);
+    }
+    EXPECT_TRUE(log.Warnings().empty());
+    EXPECT_FALSE(colours[0] == colours[1] || colours[1] == colours[2] || colours[0] == colours[2])
+        << "the three box colours can be told apart";
+    EXPECT_EQ(wheel.SetSkin(0), wheel.SetSkin(0)) << "loaded once";
+
+    EXPECT_EQ(wheel.SetSkin(3), nullptr);
+    EXPECT_EQ(wheel.SetSkin(-1), nullptr);
+    EXPECT_TRUE(log.Contains("wheel colour 3 has no material"));
 }
 
 } // namespace
