@@ -3,39 +3,49 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/EventSystem.h"
+#include "game/state/GameConstData.h"
 #include "game/state/GameData.h"
+#include "game/state/ZodiacData.h"
 #include "game/table/BigBall.h"
 #include "game/table/SmallBall.h"
 
 #include <algorithm>
+#include <vector>
 #include <utility>
 
 namespace app {
 namespace {
 
-/// A panel the player answers, and the button that answers it (a path below the panel's object).
+/// A panel the player answers: the button a person presses first, and the one pressed when the first
+/// cannot be (an offer with no advert left, a popup whose button is hidden).
 struct Panel {
     const char* object;
     const char* button;
+    const char* fallback;
     /// True for a reward offer taken through an advert; false for a panel that is only closed.
     bool offer;
     /// True for a panel shown by switching its object on; false for a popup that scales in.
     bool switched;
 };
 
-// Every offer is taken: a person who plays for a report wants every reward the game hands out.
+// Every offer is taken: a person who plays for a report wants every reward the game hands out. Pages
+// that lead out of the game (redemption, rating) are closed.
 const Panel kPanels[] = {
-    {"pop_smallBall", "adBtn/Show/button", true, false},
-    {"pop_boost", "adBtn/Show/button", true, false},
-    {"pop_light", "adBtn/Show/button", true, false},
-    {"pop_slotAgain", "adBtn/Show/button", true, false},
-    {"pop_partyTime", "adBtn/Show/button", true, false},
-    {"pop_offline", "btn_confirm", false, false},
-    {"pop_opps", "btn_close", false, false},
-    {"guide_give", "btn_guide_give", false, true},
-    {"guide_jackpot", "btn_guide_jackpotClose", false, true},
-    {"guide_partyTime", "btn_guide_partyTimeClose", false, true},
-    {"guide_redeem", "btn_guid_redeem", false, true},
+    {"pop_smallBall", "adBtn/Show/button", "noThanks", true, false},
+    {"pop_boost", "adBtn/Show/button", "noThanks", true, false},
+    {"pop_light", "adBtn/Show/button", "noThanks", true, false},
+    {"pop_slotAgain", "adBtn/Show/button", "noThanks", true, false},
+    {"pop_partyTime", "adBtn/Show/button", "noThanks", true, false},
+    {"pop_offline", "btn_confirm", "noThanks", false, false},
+    {"pop_opps", "btn_close", "noThanks", false, false},
+    {"pop_redeem", "noThanks", "noThanks", false, false},
+    {"pop_score", "noThanks", "noThanks", false, false},
+    {"pop_setting", "noThanks", "noThanks", false, false},
+    {"zodiac", "noThanks", "noThanks", false, false},
+    {"guide_give", "btn_guide_give", "btn_guide_give", false, true},
+    {"guide_jackpot", "btn_guide_jackpotClose", "btn_guide_jackpotClose", false, true},
+    {"guide_partyTime", "btn_guide_partyTimeClose", "btn_guide_partyTimeClose", false, true},
+    {"guide_redeem", "btn_guid_redeem", "btn_guid_redeem", false, true},
 };
 
 std::string PathOf(const engine::SceneObject& object) {
@@ -44,6 +54,21 @@ std::string PathOf(const engine::SceneObject& object) {
         path = p->Name() + "/" + path;
     }
     return path;
+}
+
+/// The object at `path` below `parent`, or below the first of its descendants (breadth first) that has
+/// one: panels keep their buttons inside cards and frames.
+const engine::SceneObject* FindBelow(const engine::SceneObject& parent, const std::string& path) {
+    std::vector<const engine::SceneObject*> queue{&parent};
+    for (size_t i = 0; i < queue.size(); ++i) {
+        if (const engine::SceneObject* found = queue[i]->FindChild(path)) {
+            return found;
+        }
+        for (size_t c = 0; c < queue[i]->ChildCount(); ++c) {
+            queue.push_back(queue[i]->Child(c));
+        }
+    }
+    return nullptr;
 }
 
 /// Whether a popup is open: popups are never hidden when closed, they sit at scale 0.
@@ -79,6 +104,8 @@ void Autoplay::Step() {
         mNextSample = now;
         mNextPanelCheck = now;
         mNextLostCheck = now;
+        mNextBoostAsk = now + kBoostAskSeconds;
+        mNextLightAsk = now + kLightAskSeconds;
     }
     if (now + 1e-9 >= mNextSample) {
         Sample();
@@ -95,6 +122,8 @@ void Autoplay::Step() {
             mNextTap = std::max(mNextTap, now + 1.0);
             return;
         }
+        OpenZodiacPanelWhenASignIsComplete();
+        AskForOffers(now);
     }
     if (now + 1e-9 >= mNextTap && !mReleasePending) {
         Tap();
@@ -129,13 +158,32 @@ bool Autoplay::HandleOpenPanels() {
     for (const Panel& panel : kPanels) {
         engine::SceneObject* object = mEngine.FindAny(panel.object);
         if (object == nullptr || !IsOpen(*object, panel.switched)) {
+            mOfferTaken.erase(panel.object);
             continue;
         }
-        engine::SceneObject* button = object->FindChild(panel.button);
-        if (button == nullptr || !Click(PathOf(*button))) {
+        if (panel.object == std::string_view("zodiac") && ClaimZodiacSigns(*object)) {
+            return true;
+        }
+        // An offer already taken is left alone while its advert plays; one still open long after is
+        // declined.
+        const double now = mEngine.GetClock().GameTime();
+        const auto waiting = mOfferTaken.find(panel.object);
+        if (panel.offer && waiting != mOfferTaken.end() && now < waiting->second + kOfferPatienceSeconds) {
+            continue;
+        }
+        const bool mayPress = !panel.offer || waiting == mOfferTaken.end();
+        const bool pressed = mayPress && ClickBelow(*object, panel.button);
+        if (!pressed && !ClickBelow(*object, panel.fallback)) {
             continue;
         }
         if (panel.offer) {
+            if (pressed) {
+                mOfferTaken[panel.object] = now;
+            } else {
+                mOfferTaken.erase(panel.object);
+            }
+        }
+        if (pressed && panel.offer) {
             auto it = std::find_if(mReport.offersTaken.begin(), mReport.offersTaken.end(),
                                    [&](const auto& entry) { return entry.first == panel.object; });
             if (it == mReport.offersTaken.end()) {
@@ -149,8 +197,63 @@ bool Autoplay::HandleOpenPanels() {
     return false;
 }
 
-bool Autoplay::Click(const std::string& path) {
-    return mEngine.Service<engine::EventSystem>().ClickByPath(path).empty();
+bool Autoplay::ClickBelow(const engine::SceneObject& parent, const std::string& path) {
+    const engine::SceneObject* button = FindBelow(parent, path);
+    return button != nullptr && mEngine.Service<engine::EventSystem>().ClickByPath(PathOf(*button)).empty();
+}
+
+bool Autoplay::ClaimableSign(int& sign) const {
+    for (size_t s = 0; s < GameData::zodiacCollectList.size() && s < GameData::zodiacCollectAwardList.size() &&
+                       s < GameConstData::ZodiacNameList.size();
+         ++s) {
+        const auto& full = ZodiacData::Instance().zodaicPointDictionary;
+        const auto it = full.find(GameConstData::ZodiacNameList[s]);
+        if (it != full.end() && it->second > 0 && GameData::zodiacCollectList[s] >= it->second &&
+            GameData::zodiacCollectAwardList[s] != 3) {
+            sign = static_cast<int>(s);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Autoplay::ClaimZodiacSigns(const engine::SceneObject& panel) {
+    int sign = 0;
+    if (!ClaimableSign(sign) || !ClickBelow(panel, GameConstData::ZodiacNameList[sign] + "/btn/buttonClick")) {
+        return false;
+    }
+    mReport.zodiacClaims++;
+    return true;
+}
+
+void Autoplay::AskForOffers(double now) {
+    // The boost and light buttons offer their rewards for an advert at any time; a person who likes them
+    // asks now and then, not on every glance.
+    const auto ask = [this](const char* name) {
+        engine::SceneObject* button = mEngine.FindAny(name);
+        return button != nullptr && button->ActiveInHierarchy() && ClickBelow(*button->Parent(), button->Name());
+    };
+    if (now + 1e-9 >= mNextBoostAsk) {
+        mNextBoostAsk = now + kBoostAskSeconds;
+        if (!GameData::BoostTigger) {
+            ask("btn_boost");
+        }
+    }
+    if (now + 1e-9 >= mNextLightAsk) {
+        mNextLightAsk = now + kLightAskSeconds;
+        if (!GameData::PartyTimeTigger) {
+            ask("btn_light");
+        }
+    }
+}
+
+void Autoplay::OpenZodiacPanelWhenASignIsComplete() {
+    int sign = 0;
+    if (ClaimableSign(sign)) {
+        if (engine::SceneObject* button = mEngine.FindAny("btn_zodiac")) {
+            ClickBelow(*button->Parent(), button->Name());
+        }
+    }
 }
 
 void Autoplay::Sample() {

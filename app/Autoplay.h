@@ -3,12 +3,14 @@
 #include "app/SessionReport.h"
 
 #include <cstdint>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
 
 namespace engine {
 class Engine;
+class SceneObject;
 }
 
 namespace app {
@@ -25,6 +27,11 @@ public:
     static constexpr float kTapY = 560.0f;
     /// Game seconds between the balance samples of the report.
     static constexpr double kSampleSeconds = 10.0;
+    /// Game seconds between asking for a boost, and for one more party-time lamp, through their buttons.
+    static constexpr double kBoostAskSeconds = 180.0;
+    static constexpr double kLightAskSeconds = 90.0;
+    /// Game seconds a taken offer may stay open (its advert playing) before the player declines it.
+    static constexpr double kOfferPatienceSeconds = 40.0;
     /// A ball below this height has fallen out of the world.
     static constexpr float kLostBelowY = -10.0f;
 
@@ -43,7 +50,15 @@ private:
     double NextGap();
     /// Presses the advert, close and claim buttons of whatever is open; true if it pressed one.
     bool HandleOpenPanels();
-    bool Click(const std::string& path);
+    /// Taps the button at `path` below `parent` as a finger would; false if it cannot be tapped.
+    bool ClickBelow(const engine::SceneObject& parent, const std::string& path);
+    /// A complete zodiac sign whose prize is still unpaid, if there is one.
+    bool ClaimableSign(int& sign) const;
+    /// Claims one complete sign in the open zodiac panel; true if it pressed its button.
+    bool ClaimZodiacSigns(const engine::SceneObject& panel);
+    void OpenZodiacPanelWhenASignIsComplete();
+    /// Taps the boost and light buttons when their time has come.
+    void AskForOffers(double now);
     void Sample();
     /// The balances as they are now.
     SessionReport::Sample Now() const;
@@ -57,8 +72,12 @@ private:
     double mNextSample = 0.0;
     double mNextPanelCheck = 0.0;
     double mNextLostCheck = 0.0;
+    double mNextBoostAsk = 0.0;
+    double mNextLightAsk = 0.0;
     bool mReleasePending = false;
     std::set<const void*> mLost;
+    /// Offers whose advert button was pressed, by popup name, with the game time of the press.
+    std::map<std::string, double> mOfferTaken;
 };
 
 } // namespace app

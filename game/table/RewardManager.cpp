@@ -10,6 +10,7 @@
 #include "game/table/EventKey.h"
 #include "game/table/EventManager.h"
 #include "game/table/JackpotManager.h"
+#include "game/table/PlayLog.h"
 #include "game/table/Velmoor.h"
 #include "game/ui/EffTipsAnim.h"
 #include "game/ui/PopManager.h"
@@ -28,6 +29,7 @@ constexpr int kWinVibrationMilliseconds = 400;
 void Credit(Emun::AwardType type, int amount) {
     if (PopManager* popManager = Velmoor::popManager.Get()) {
         popManager->CheckSlotsAwardState(type, amount);
+        PlayLog::Instance().RecordPrize({PlayLog::PrizeSource::Slots, type, -1, amount});
     }
 }
 
