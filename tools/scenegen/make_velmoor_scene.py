@@ -41,7 +41,12 @@ FIELD_DEPTH = GLASS_FRONT_Z - GLASS_BACK_Z
 FIELD_BOTTOM = 1.85
 FIELD_TOP = 5.60
 
-NAIL_RADIUS = 0.03
+NAIL_RADIUS = 0.05
+NAIL_BOUNCE = 0.6
+BALL_BOUNCE = 0.5
+CHUTE_BOUNCE = 1.0
+DIVIDER_THICKNESS = 0.05
+BOX_INSET = 0.05
 ROW_Y = [4.0 - 0.4 * r for r in range(5)]
 ROW_X0 = [1.45, 1.2, 1.45, 1.2, 1.45]
 ROW_COUNT = [8, 7, 8, 7, 8]
@@ -189,7 +194,7 @@ def hex_emission(value):
 def ball_prefab(name, radius, mass, material):
     d = 2 * radius
     return obj(name, scale=[d, d, d], components=[
-        comp("SphereCollider", radius=0.5, friction=0.35, bounciness=0.15, rollingFriction=0.05),
+        comp("SphereCollider", radius=0.5, friction=0.35, bounciness=BALL_BOUNCE, rollingFriction=0.05),
         comp("RigidBody", mass=mass, drag=0.05, angularDrag=0.3),
         renderer("sphere", material),
     ])
@@ -198,7 +203,7 @@ def ball_prefab(name, radius, mass, material):
 def nail_prefab():
     length = FIELD_DEPTH - 0.03
     return obj("nail", components=[
-        comp("CylinderCollider", radius=NAIL_RADIUS, height=length, direction=2, bounciness=0.45,
+        comp("CylinderCollider", radius=NAIL_RADIUS, height=length, direction=2, bounciness=NAIL_BOUNCE,
              friction=0.1),
     ], children=[
         obj("nailPin", rotation=[90, 0, 0], scale=[2 * NAIL_RADIUS, length / 2, 2 * NAIL_RADIUS],
@@ -264,16 +269,20 @@ def table_objects():
     dividers = []
     for i, x in enumerate(div_x):
         dividers.append(box("boxDivider%d" % i, [x, (FIELD_BOTTOM + ROW_Y[4] - NAIL_RADIUS) / 2, FIELD_MID_Z],
-                            [0.03, ROW_Y[4] - NAIL_RADIUS - FIELD_BOTTOM, FIELD_DEPTH], "table_divider",
+                            [DIVIDER_THICKNESS, ROW_Y[4] - NAIL_RADIUS - FIELD_BOTTOM, FIELD_DEPTH], "table_divider",
                             friction=0.05, bounciness=0.2))
     edges = [INNER_HALF_WIDTH] + div_x
     boxes = []
     lamps = []
     for i in range(7):
-        hi = edges[i] - 0.015
-        lo = edges[i + 1] + 0.015
+        hi = edges[i] - DIVIDER_THICKNESS / 2
+        lo = edges[i + 1] + DIVIDER_THICKNESS / 2
         cx = (hi + lo) / 2
-        boxes.append(box("box%d" % (i + 1), [cx, 2.05, FIELD_MID_Z], [hi - lo, 0.3, FIELD_DEPTH],
+        # A ball that strikes a divider hard sinks into it by up to a few centimetres for a step, and a ball
+        # leaving a channel below the dividers' lower ends reaches sideways under them: the box keeps clear of
+        # the dividers' faces and stays a ball's radius above their ends, so no ball touches a second box.
+        box_bottom = FIELD_BOTTOM + SMALL_RADIUS + 0.04
+        boxes.append(box("box%d" % (i + 1), [cx, box_bottom + 0.15, FIELD_MID_Z], [hi - lo - 2 * BOX_INSET, 0.3, FIELD_DEPTH],
                          "box_%d" % (i + 1), trigger=True, tag="box%d" % (i + 1)))
         lamps.append(obj("boxLamp%d" % i, position=[cx, 1.72, GLASS_FRONT_Z + 0.08], scale=[hi - lo - 0.06, 0.13, 0.02],
                          components=[renderer("cube", "lamp_off")]))
@@ -284,7 +293,7 @@ def table_objects():
     # plate's fall line swings too, so successive drops leave it with different sideways speeds.
     out.append(obj("way", position=[0, 4.62, FIELD_MID_Z], children=[
         box("wayPlate", [0, 0, 0], [0.26, 0.03, 0.26], "table_chute", rotation=[25, 0, 0], kinematic=True,
-            friction=0.2, bounciness=0.3),
+            friction=0.2, bounciness=CHUTE_BOUNCE),
     ]))
     out.extend(front_objects())
     return out
