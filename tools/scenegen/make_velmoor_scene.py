@@ -21,7 +21,7 @@ ASSETS = os.path.join(ROOT, "assets")
 SMALL_RADIUS = 0.11
 BIG_RADIUS = 0.20
 SMALL_MASS = 1.0
-BIG_MASS = 6.0  # same density as the small ball: (0.20 / 0.11)^3 ≈ 6
+BIG_MASS = 3.0  # half the small ball's density: a spray lands mid-table and the pack pushes it along
 
 SHELF_TOP = 0.30
 SHELF_BACK_Z = 0.5
@@ -29,6 +29,10 @@ FRONT_EDGE_Z = 5.5
 INNER_HALF_WIDTH = 1.75  # inner faces of the side walls
 SIDE_WALL_END_Z = 5.15  # the side walls stop short of the front edge: the side gutters
 SIDE_WALL_TOP = 0.90
+
+WING_LENGTH = 0.5  # the side pieces' wings, sloping down into the scoring opening
+WING_SLOPE = 16.0  # degrees
+WING_INNER_TOP = 0.12
 
 BOARD_FACE_Z = 3.1  # front face of the pusher at the board's z = 0 (fully pushed)
 BOARD_LENGTH = 1.6
@@ -44,6 +48,9 @@ FIELD_TOP = 5.60
 NAIL_RADIUS = 0.05
 NAIL_BOUNCE = 0.6
 BALL_BOUNCE = 0.5
+BALL_ROLLING = 0.0
+BALL_DRAG = 0.5
+BALL_ANGULAR_DRAG = 2.0
 CHUTE_BOUNCE = 1.0
 DIVIDER_THICKNESS = 0.05
 BOX_INSET = 0.05
@@ -96,7 +103,7 @@ def renderer(mesh, material):
 
 
 def box(name, center, size, material=None, rotation=None, trigger=False, tag=None, friction=None,
-        bounciness=None, kinematic=False, solid=True):
+        bounciness=None, kinematic=False, solid=True, rolling=None):
     """A box whose object is scaled to its size, so the unit cube mesh and the unit box collider match."""
     comps = []
     if solid or trigger:
@@ -107,6 +114,8 @@ def box(name, center, size, material=None, rotation=None, trigger=False, tag=Non
             fields["friction"] = friction
         if bounciness is not None:
             fields["bounciness"] = bounciness
+        if rolling is not None:
+            fields["rollingFriction"] = rolling
         comps.append(comp("BoxCollider", **fields))
     if kinematic:
         comps.append(comp("RigidBody", isKinematic=True))
@@ -194,8 +203,8 @@ def hex_emission(value):
 def ball_prefab(name, radius, mass, material):
     d = 2 * radius
     return obj(name, scale=[d, d, d], components=[
-        comp("SphereCollider", radius=0.5, friction=0.35, bounciness=BALL_BOUNCE, rollingFriction=0.05),
-        comp("RigidBody", mass=mass, drag=0.05, angularDrag=0.3),
+        comp("SphereCollider", radius=0.5, friction=0.35, bounciness=BALL_BOUNCE, rollingFriction=BALL_ROLLING),
+        comp("RigidBody", mass=mass, drag=BALL_DRAG, angularDrag=BALL_ANGULAR_DRAG),
         renderer("sphere", material),
     ])
 
@@ -302,22 +311,43 @@ def table_objects():
 def front_objects():
     out = []
     # The scoring opening between the two side pieces; the pieces and the scoring volume widen in boost.
+    # Each piece carries a wing that slopes down towards the opening: a ball pushed over the front edge
+    # just outside a piece lands on its wing and rolls into the opening, so the edge pays out over about
+    # half its width (more in boost, when the pieces and wings move apart) and loses over the rest.
     fin = [0.04, 0.7, 0.8]
+    wing_z = FRONT_EDGE_Z + 0.02 + fin[2] / 2
+    slope = math.radians(WING_SLOPE)
     for name, x in (("boostLeft", 0.46), ("boostRight", -0.46)):
-        # The fin ends in a ridge (a box turned 45° about z) so that no ball can come to rest on its top.
+        side = 1 if x > 0 else -1
+        top_x = side * (WING_LENGTH / 2) * math.cos(slope)
+        top_y = WING_INNER_TOP + (WING_LENGTH / 2) * math.sin(slope)
+        wing_center = [top_x + side * 0.02 * math.sin(slope), top_y - 0.02 * math.cos(slope), wing_z]
+        outer_x = side * WING_LENGTH * math.cos(slope)
+        # The fin below the wing's inner edge ends in a ridge (a box turned 45° about z) so that no ball can
+        # come to rest on it; a low pane along the wing's front keeps rolling balls on the wing.
         out.append(obj(name, position=[x, 0, 0], children=[
-            box(name + "Fin", [0, -0.15, FRONT_EDGE_Z + 0.4], fin, "table_wall", friction=0.1, bounciness=0.1),
-            box(name + "Ridge", [0, 0.2, FRONT_EDGE_Z + 0.4], [0.04, 0.04, fin[2]], "table_wall", rotation=[0, 0, 45],
-                friction=0.05, bounciness=0.1),
+            box(name + "Fin", [0, WING_INNER_TOP - 0.03 - fin[1] / 2, wing_z], fin, "table_wall", friction=0.1,
+                bounciness=0.1),
+            box(name + "Ridge", [0, WING_INNER_TOP - 0.03, wing_z], [0.04, 0.04, fin[2]], "table_wall",
+                rotation=[0, 0, 45], friction=0.05, bounciness=0.1),
+            box(name + "Wing", wing_center, [WING_LENGTH, 0.04, fin[2]], "table_chute",
+                rotation=[0, 0, side * WING_SLOPE], friction=0.05, bounciness=0.1),
+            box(name + "WingLip", [outer_x / 2, WING_INNER_TOP + 0.15, wing_z + fin[2] / 2 + 0.02],
+                [abs(outer_x), 0.3, 0.03], "table_glass", friction=0.05, bounciness=0.1),
         ]))
-    out.append(obj("boostCollider", position=[0, 0, FRONT_EDGE_Z + 0.4], scale=[0.7, 1, 1], children=[
-        box("effectiveArea", [0, 0, 0], [1.25, 0.3, 0.8], "table_score", trigger=True, tag="effectiveArea"),
+    out.append(obj("boostCollider", position=[0, 0, wing_z], scale=[0.7, 1, 1], children=[
+        box("effectiveArea", [0, -0.05, 0], [1.25, 0.3, fin[2]], "table_score", trigger=True,
+            tag="effectiveArea"),
     ]))
-    out.append(box("frontWall", [0, -0.45, FRONT_EDGE_Z + 0.83], [2 * INNER_HALF_WIDTH + 0.2, 1.5, 0.06],
-                   "table_wall", friction=0.1, bounciness=0.1))
+    # The cabinet's front stays below the scoring opening, so that the camera sees balls fall into it.
+    out.append(box("frontWall", [0, -0.95, FRONT_EDGE_Z + 0.9], [2 * INNER_HALF_WIDTH + 0.2, 1.2, 0.06],
+                   "table_cabinet", friction=0.1, bounciness=0.1))
     # Everything that leaves play falls into "ground" and comes to rest on the floor inside it.
     out.append(box("ground", [-1.0, -2.2, 6.0], [80, 1.2, 80], None, trigger=True, tag="ground"))
-    out.append(box("pitFloor", [-1.0, -2.9, 6.0], [80, 0.2, 80], "table_floor", friction=0.8, bounciness=0.0))
+    # The balls roll without resistance on the table; the pit's floor alone brakes their rolling, so that the
+    # big balls left there come to rest instead of rolling off its far edge.
+    out.append(box("pitFloor", [-1.0, -2.9, 6.0], [80, 0.2, 80], "table_floor", friction=0.8, bounciness=0.0,
+                   rolling=0.5))
     return out
 
 

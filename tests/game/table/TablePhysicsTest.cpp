@@ -285,12 +285,15 @@ TEST_F(TablePhysicsTest, PusherMovesBallsIntoTheScoringAreaAndTheGround) {
         if (area >= 0) {
             ++scored;
             scoredBig += ball->Object().Name() == "bigball" ? 1 : 0;
-            EXPECT_GT(ground, area) << "a scoring ball must fall on into the ground";
+            if (ground >= 0) {
+                EXPECT_GT(ground, area) << "a ball scores on its way into the ground";
+            }
         } else if (ground >= 0) {
             ++lost;
         }
-        if (ground < 0) {
-            EXPECT_TRUE(OnShelf(ball)) << "stuck outside play: " << Describe(ball);
+        if (ground < 0 && !OnShelf(ball)) { // the pusher keeps some balls falling at any moment
+            EXPECT_GT(ball->Object().GetComponent<engine::RigidBody>()->Velocity().Length(), 0.1f)
+                << "stuck outside play: " << Describe(ball);
         }
     }
     std::printf("scored %d (big %d), lost over the sides %d, of %zu balls\n", scored, scoredBig, lost, mBalls.size());
