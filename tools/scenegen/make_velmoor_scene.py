@@ -58,8 +58,12 @@ ROW_Y = [4.0 - 0.4 * r for r in range(5)]
 ROW_X0 = [1.45, 1.2, 1.45, 1.2, 1.45]
 ROW_COUNT = [8, 7, 8, 7, 8]
 
-WHEEL_CENTER = (-2.95, -0.45, 6.0)
+WHEEL_CENTER = (-2.95, -0.40, 6.0)
 WHEEL_RADIUS = 0.87
+
+# The camera's poses are the game's; its vertical field of view is wide enough for the whole wheel below the
+# ladder board in the right view.
+CAMERA_FOV = 68
 WHEEL_BALL_START = (-1.9, 0.045, 6.0)
 
 # ---- Small helpers -------------------------------------------------------------------------------------
@@ -187,6 +191,10 @@ MATERIALS = {
 }
 for sign in ZODIAC:
     MATERIALS["ball_" + sign] = {"color": ZODIAC_COLOURS[sign], "emission": ZODIAC_COLOURS[sign] + "40"}
+# The sign tiles of the nail field's backdrop reuse the reels' sign pictures, dimmed so that the balls in
+# front of them stay the brightest things on the board.
+for i, sign in enumerate(ZODIAC):
+    MATERIALS["table_sign_" + sign] = {"color": [0.55, 0.5, 0.75, 1.0], "texture": "slots/symbol_%d" % (i + 1)}
 
 
 def hex_emission(value):
@@ -297,7 +305,16 @@ def table_objects():
                          components=[renderer("cube", "lamp_off")]))
         lamps.append(obj("EF_dengpai%d" % i, position=[cx, 1.72, GLASS_FRONT_Z + 0.095],
                          scale=[hi - lo - 0.04, 0.15, 0.02], components=[renderer("cube", "lamp_box")]))
-    out.append(obj("nailField", children=deflectors + dividers + boxes + lamps))
+    # Behind the nails, the twelve signs in a ring on the back pane, Aries at the top, in the signs' order
+    # clockwise as the player sees it.
+    signs = []
+    ring_x = (ROW_X0[0] + ROW_X0[0] - 0.43 * (ROW_COUNT[0] - 1)) / 2
+    for i, sign in enumerate(ZODIAC):
+        a = math.radians(90 + 30 * i)
+        signs.append(obj("sign_" + sign, position=[ring_x + 0.95 * math.cos(a), 3.3 + 0.95 * math.sin(a),
+                                                   GLASS_BACK_Z + 0.004],
+                         rotation=[0, 180, 0], scale=[0.3, 0.3, 1], components=[renderer("quad", "table_sign_" + sign)]))
+    out.append(obj("nailField", children=signs + deflectors + dividers + boxes + lamps))
     # The chute under the drop point: a plate tilted towards the front pane; as "way" swings about y the
     # plate's fall line swings too, so successive drops leave it with different sideways speeds.
     out.append(obj("way", position=[0, 4.62, FIELD_MID_Z], children=[
@@ -330,14 +347,18 @@ def front_objects():
                 bounciness=0.1),
             box(name + "Ridge", [0, WING_INNER_TOP - 0.03, wing_z], [0.04, 0.04, fin[2]], "table_wall",
                 rotation=[0, 0, 45], friction=0.05, bounciness=0.1),
-            box(name + "Wing", wing_center, [WING_LENGTH, 0.04, fin[2]], "table_chute",
+            box(name + "Wing", wing_center, [WING_LENGTH, 0.04, fin[2]], "table_divider",
                 rotation=[0, 0, side * WING_SLOPE], friction=0.05, bounciness=0.1),
             box(name + "WingLip", [outer_x / 2, WING_INNER_TOP + 0.15, wing_z + fin[2] / 2 + 0.02],
                 [abs(outer_x), 0.3, 0.03], "table_glass", friction=0.05, bounciness=0.1),
         ]))
+    # Beside the scoring volume, a lit strip on the shelf's front face marks the stretch of edge that pays;
+    # both widen with the boost collider's scale.
     out.append(obj("boostCollider", position=[0, 0, wing_z], scale=[0.7, 1, 1], children=[
         box("effectiveArea", [0, -0.05, 0], [1.25, 0.3, fin[2]], "table_score", trigger=True,
             tag="effectiveArea"),
+        obj("scoreEdgeLamp", position=[0, SHELF_TOP - 0.05, FRONT_EDGE_Z + 0.008 - wing_z], scale=[1.25, 0.08, 0.012],
+            components=[renderer("cube", "lamp_lottery")]),
     ]))
     # The cabinet's front stays below the scoring opening, so that the camera sees balls fall into it.
     out.append(box("frontWall", [0, -0.95, FRONT_EDGE_Z + 0.9], [2 * INNER_HALF_WIDTH + 0.2, 1.2, 0.06],
@@ -562,7 +583,7 @@ def ui_objects():
 def scene():
     objects = [
         obj("Main Camera", tag="MainCamera", position=[-4.02, 3.91, 12.78], rotation=[7.88, -188.7, 0],
-            components=[comp("Camera", fieldOfView=60, nearClip=0.1, farClip=60, clearColor="#0D0A1F")]),
+            components=[comp("Camera", fieldOfView=CAMERA_FOV, nearClip=0.1, farClip=60, clearColor="#0D0A1F")]),
         obj("Velmoor", components=[comp("Velmoor"), comp("KestalInputController")]),
     ]
     objects.extend(table_objects())
@@ -609,6 +630,8 @@ def preview():
     engine_types = {"Camera", "MeshRenderer", "ParticleSystem", "BoxCollider", "SphereCollider",
                     "CylinderCollider", "RigidBody", "Canvas", "RectTransform", "Image", "Text", "Button"}
     doc = scene()
+    # The interface prefab is the game's own and would cover the view with its first-start guide.
+    doc["objects"] = [o for o in doc["objects"] if o["name"] != "GameCanvas"]
     for o in doc["objects"]:
         strip_game_components(o, engine_types)
     extra = []
