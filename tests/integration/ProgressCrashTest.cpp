@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -207,6 +208,9 @@ TEST(ProgressCrashTest, AKilledGameRestartsWithTheLastSavedBalancesAndBalls) {
         game.Ask("set DollarAmount int " + std::to_string(dollars));
         game.Ask("set GCAmount int " + std::to_string(gc));
         game.Ask("set LotteryAmount int " + std::to_string(lottery));
+        // A returning player: no first-run guide or gift over the table to catch the taps.
+        game.Ask("set firstRedeemClick int 1");
+        game.Ask("set firstGive int 1");
         EnterGameScene(game);
         game.Ask("wait 4");
         for (int drop = 0; drop < 5; ++drop) {
@@ -264,6 +268,40 @@ TEST(ProgressCrashTest, AKilledGameRestartsWithTheLastSavedBalancesAndBalls) {
     EXPECT_EQ(table.value("gc", -1), gc);
     EXPECT_EQ(table.value("lottery", -1), lottery);
     game.Ask("quit");
+}
+
+TEST(ProgressCrashTest, TimeAwayCreditsBallsOnTopOfTheStoredCountWhenConfirmed) {
+    // Confirming at once comes before the table restores its counter at 1 s; confirming later comes
+    // after it. Both must hand over the stored balls plus the credit.
+    for (const char* when : {"wait 0", "wait 2"}) {
+        SCOPED_TRACE(when);
+        testsupport::TempDir data;
+        {
+            VelmoorChild game(data);
+            ASSERT_TRUE(game.Running());
+            EnterGameScene(game);
+            game.Ask("wait 4");
+            game.Ask("quit");
+        }
+        {
+            std::unique_ptr<engine::SettingsStore> disk =
+                engine::SettingsStore::Open(data.File("settings.db"));
+            ASSERT_NE(disk, nullptr);
+            // Away for 3000 s (ten recovery intervals) holding 10 balls.
+            disk->SetInt("curUTCTimeStamp", static_cast<int>(std::time(nullptr)) - 3000);
+            disk->SetInt("SurlusNormalBall", 10);
+            ASSERT_TRUE(disk->Commit());
+        }
+        VelmoorChild game(data);
+        ASSERT_TRUE(game.Running());
+        EnterGameScene(game);
+        game.Ask(when);
+        EXPECT_TRUE(game.Ask("click GameCanvas/pop_offline_bg/pop_offline/btn_confirm").value("ok", false));
+        game.Ask("wait 2");
+        EXPECT_EQ(game.Ask("dump").value("game", nlohmann::json::object()).value("balls", -1), 20);
+        EXPECT_EQ(game.Get("SurlusNormalBall"), 20);
+        game.Ask("quit");
+    }
 }
 
 } // namespace
