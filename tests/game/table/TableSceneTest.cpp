@@ -3,6 +3,7 @@
 // would see follow (sprays, spins, lamps, balances, the camera).
 
 #include "engine/core/SceneObject.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/SettingsStore.h"
@@ -10,15 +11,13 @@
 #include "game/slots/SymbolBoard.h"
 #include "game/state/GameConstData.h"
 #include "game/state/GameData.h"
-#include "game/table/BallManager.h"
 #include "game/table/BallTriggerAwardManager.h"
-#include "game/table/KestalInputController.h"
 #include "game/table/Velmoor.h"
 #include "tests/game/table/TableSceneFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,15 @@ namespace {
 
 using tablescene::Spray;
 using tablescene::TableSceneFixture;
+
+// The table's fixed points, as the player sees them: where sprays enter and where the camera stands for
+// the table and for the wheel.
+constexpr engine::Vector3 kSmallSprayPoint{1.62f, 0.98f, 3.35f};
+constexpr engine::Vector3 kBigSprayPoint{-1.68f, 1.13f, 3.2f};
+constexpr float kTableViewX = 0.0f;
+constexpr float kWheelViewX = -2.9f;
+/// Seconds between two sprayed balls.
+constexpr double kSprayInterval = 0.5;
 
 /// Slack for times measured in whole frames.
 constexpr double kFrameSlack = 1.5 * tablescene::kFrame;
@@ -36,13 +44,6 @@ engine::Vector3 AboveBox(int box) {
     // The box centres; box 1 is wider and a nail stands over its centre, so its ball goes beside it.
     const float x[] = {1.235f, 0.805f, 0.375f, -0.055f, -0.485f, -0.915f, -1.345f};
     return {x[box - 1], 2.35f, 2.645f};
-}
-
-float Distance(engine::Vector3 a, engine::Vector3 b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    const float dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
 class TableSceneTest : public TableSceneFixture {
@@ -85,10 +86,10 @@ TEST_F(TableSceneTest, ABallThroughEachBoxRaisesThatBoxsEvent) {
         EXPECT_EQ(Sprays(false).size(), static_cast<size_t>(c.smallSprays));
         EXPECT_EQ(Sprays(true).size(), static_cast<size_t>(c.bigSprays));
         for (const Spray& spray : Sprays(false)) {
-            EXPECT_LT(Distance(spray.position, BallManager::kSmallSprayPoint), 0.15f);
+            EXPECT_LT(engine::Vector3::Distance(spray.position, kSmallSprayPoint), 0.15f);
         }
         for (const Spray& spray : Sprays(true)) {
-            EXPECT_LT(Distance(spray.position, BallManager::kBigSprayPoint), 0.15f);
+            EXPECT_LT(engine::Vector3::Distance(spray.position, kBigSprayPoint), 0.15f);
         }
         EXPECT_EQ(Velmoor::ballTriggerAwardManager->autoSpraySmallBall, 0);
         EXPECT_EQ(Velmoor::ballTriggerAwardManager->autoSprayBigBall, 0);
@@ -114,10 +115,9 @@ TEST_F(TableSceneTest, OwedSpraysComeOutHalfASecondApartAtTheSprayPoint) {
     EXPECT_LE(sprays[0].time - passed, 2 * tablescene::kFrame);
     for (size_t i = 0; i < sprays.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_LT(Distance(sprays[i].position, BallManager::kSmallSprayPoint), 0.15f);
+        EXPECT_LT(engine::Vector3::Distance(sprays[i].position, kSmallSprayPoint), 0.15f);
         if (i > 0) {
-            EXPECT_NEAR(sprays[i].time - sprays[i - 1].time, GameConstData::AutoSpraySmallBallTime,
-                        kFrameSlack);
+            EXPECT_NEAR(sprays[i].time - sprays[i - 1].time, kSprayInterval, kFrameSlack);
         }
     }
     EXPECT_TRUE(Sprays(true).empty());
@@ -266,7 +266,7 @@ TEST_F(TableSceneTest, APlainBigBallInTheScoringAreaPaysTheWheelLadderOfTheBoxIt
         OpenScene([&](engine::SettingsStore& store) { store.SetInt(c.levelKey, c.level); });
         RunUntil(3.3);
         ASSERT_TRUE(GameData::FormalStart);
-        ASSERT_NEAR(CameraX(), KestalInputController::kLeftViewX, 0.05f);
+        ASSERT_NEAR(CameraX(), kTableViewX, 0.05f);
         const std::vector<int>& ladder = c.colour == 0   ? GameConstData::wheelLotteryConstDictionary
                                          : c.colour == 1 ? GameConstData::wheelDollarConstDictionary
                                                          : GameConstData::wheelPaypalConstDictionary;
@@ -287,13 +287,12 @@ TEST_F(TableSceneTest, APlainBigBallInTheScoringAreaPaysTheWheelLadderOfTheBoxIt
         EXPECT_EQ(*balance - before, ladder[static_cast<size_t>(c.level)]);
         const int next = (c.level + 1) % 5;
         EXPECT_EQ(mEngine->Settings().GetInt(c.levelKey, -1), next);
-        EXPECT_LE(leftmost, KestalInputController::kRightViewX + 0.1f)
-            << "the camera never reached the wheel";
+        EXPECT_LE(leftmost, kWheelViewX + 0.1f) << "the camera never reached the wheel";
 
         RunFor(1.5); // past the lamp's blink and a full ladder's reset
         EXPECT_EQ(ShownCount(c.lampPrefix, 5), next) << "lamps of the levels reached";
         RunFor(2.0);
-        EXPECT_NEAR(CameraX(), KestalInputController::kLeftViewX, 0.05f) << "the camera did not come back";
+        EXPECT_NEAR(CameraX(), kTableViewX, 0.05f) << "the camera did not come back";
         EXPECT_TRUE(GameData::WhellHaveBigBall.empty());
         EXPECT_EQ(*balance - before, ladder[static_cast<size_t>(c.level)]) << "paid more than once";
     }
