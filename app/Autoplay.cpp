@@ -10,6 +10,7 @@
 #include "game/table/SmallBall.h"
 
 #include <algorithm>
+#include <vector>
 #include <utility>
 
 namespace app {
@@ -53,6 +54,21 @@ std::string PathOf(const engine::SceneObject& object) {
         path = p->Name() + "/" + path;
     }
     return path;
+}
+
+/// The object at `path` below `parent`, or below the first of its descendants (breadth first) that has
+/// one: panels keep their buttons inside cards and frames.
+const engine::SceneObject* FindBelow(const engine::SceneObject& parent, const std::string& path) {
+    std::vector<const engine::SceneObject*> queue{&parent};
+    for (size_t i = 0; i < queue.size(); ++i) {
+        if (const engine::SceneObject* found = queue[i]->FindChild(path)) {
+            return found;
+        }
+        for (size_t c = 0; c < queue[i]->ChildCount(); ++c) {
+            queue.push_back(queue[i]->Child(c));
+        }
+    }
+    return nullptr;
 }
 
 /// Whether a popup is open: popups are never hidden when closed, they sit at scale 0.
@@ -142,14 +158,30 @@ bool Autoplay::HandleOpenPanels() {
     for (const Panel& panel : kPanels) {
         engine::SceneObject* object = mEngine.FindAny(panel.object);
         if (object == nullptr || !IsOpen(*object, panel.switched)) {
+            mOfferTaken.erase(panel.object);
             continue;
         }
         if (panel.object == std::string_view("zodiac") && ClaimZodiacSigns(*object)) {
             return true;
         }
-        const bool pressed = ClickBelow(*object, panel.button);
+        // An offer already taken is left alone while its advert plays; one still open long after is
+        // declined.
+        const double now = mEngine.GetClock().GameTime();
+        const auto waiting = mOfferTaken.find(panel.object);
+        if (panel.offer && waiting != mOfferTaken.end() && now < waiting->second + kOfferPatienceSeconds) {
+            continue;
+        }
+        const bool mayPress = !panel.offer || waiting == mOfferTaken.end();
+        const bool pressed = mayPress && ClickBelow(*object, panel.button);
         if (!pressed && !ClickBelow(*object, panel.fallback)) {
             continue;
+        }
+        if (panel.offer) {
+            if (pressed) {
+                mOfferTaken[panel.object] = now;
+            } else {
+                mOfferTaken.erase(panel.object);
+            }
         }
         if (pressed && panel.offer) {
             auto it = std::find_if(mReport.offersTaken.begin(), mReport.offersTaken.end(),
@@ -166,7 +198,7 @@ bool Autoplay::HandleOpenPanels() {
 }
 
 bool Autoplay::ClickBelow(const engine::SceneObject& parent, const std::string& path) {
-    const engine::SceneObject* button = parent.FindChild(path);
+    const engine::SceneObject* button = FindBelow(parent, path);
     return button != nullptr && mEngine.Service<engine::EventSystem>().ClickByPath(PathOf(*button)).empty();
 }
 

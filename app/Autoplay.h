@@ -3,6 +3,7 @@
 #include "app/SessionReport.h"
 
 #include <cstdint>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -29,6 +30,8 @@ public:
     /// Game seconds between asking for a boost, and for one more party-time lamp, through their buttons.
     static constexpr double kBoostAskSeconds = 180.0;
     static constexpr double kLightAskSeconds = 90.0;
+    /// Game seconds a taken offer may stay open (its advert playing) before the player declines it.
+    static constexpr double kOfferPatienceSeconds = 40.0;
     /// A ball below this height has fallen out of the world.
     static constexpr float kLostBelowY = -10.0f;
 
@@ -73,6 +76,8 @@ private:
     double mNextLightAsk = 0.0;
     bool mReleasePending = false;
     std::set<const void*> mLost;
+    /// Offers whose advert button was pressed, by popup name, with the game time of the press.
+    std::map<std::string, double> mOfferTaken;
 };
 
 } // namespace app

@@ -11,4 +11,6 @@ void BallBse::CollisionState(engine::Collider& collider) {
 
 void BallBse::ReturnInstance() {}
 
-void BallBse::OnTriggerEnter(engine::Collider& other) { CollisionState(other); }
+void BallBse::OnTriggerEnter(engine::Collider& other) {
+    CollisionState(other);
+}

@@ -45,8 +45,8 @@ BallManager::BallManager() = default;
 BallManager::~BallManager() = default;
 
 void BallManager::Init() {
-    smallBallObjectPool =
-        std::make_unique<SceneObjectPool>(MakeTemplate<SmallBall>("smallball"), GameConstData::SmallBallPoolCount);
+    smallBallObjectPool = std::make_unique<SceneObjectPool>(MakeTemplate<SmallBall>("smallball"),
+                                                            GameConstData::SmallBallPoolCount);
     bigBallObjectPool =
         std::make_unique<SceneObjectPool>(MakeTemplate<BigBall>("bigball"), GameConstData::BigBallPoolCount);
 }
@@ -70,7 +70,8 @@ void BallManager::CreateSmallBall(Emun::SmallBallDropType type) {
     GameData::smallBallList.emplace_back(ball->GetComponent<SmallBall>());
 }
 
-engine::Handle<engine::SceneObject> BallManager::CreateBigBall(Emun::BigBallDropType type, engine::Vector3 position) {
+engine::Handle<engine::SceneObject> BallManager::CreateBigBall(Emun::BigBallDropType type,
+                                                               engine::Vector3 position) {
     if (!bigBallObjectPool) {
         engine::Log::Error("BallManager: CreateBigBall before Init");
         return {};

@@ -31,13 +31,14 @@ void RegisterBallTypes(engine::TypeRegistry& registry) {
         c.speed = NotNegative(f, "speed", c.speed);
         c.pauseTime = NotNegative(f, "pauseTime", c.pauseTime);
     });
-    registry.Register<InitPusherBoardData>("InitPusherBoardData", [](InitPusherBoardData& c, const ComponentFields& f) {
-        c.rotationSpeed = NotNegative(f, "rotationSpeed", c.rotationSpeed);
-    });
-    registry.Register<KestalInputController>(
-        "KestalInputController", [](KestalInputController& c, const ComponentFields& f) {
-            c.speed = NotNegative(f, "speed", c.speed);
-            c.autoSpeed = NotNegative(f, "autoSpeed", c.autoSpeed);
-            c.offsetTime = NotNegative(f, "offsetTime", c.offsetTime);
+    registry.Register<InitPusherBoardData>(
+        "InitPusherBoardData", [](InitPusherBoardData& c, const ComponentFields& f) {
+            c.rotationSpeed = NotNegative(f, "rotationSpeed", c.rotationSpeed);
         });
+    registry.Register<KestalInputController>("KestalInputController",
+                                             [](KestalInputController& c, const ComponentFields& f) {
+                                                 c.speed = NotNegative(f, "speed", c.speed);
+                                                 c.autoSpeed = NotNegative(f, "autoSpeed", c.autoSpeed);
+                                                 c.offsetTime = NotNegative(f, "offsetTime", c.offsetTime);
+                                             });
 }

@@ -72,7 +72,8 @@ std::string JoinInts(const std::vector<int>& values) {
 /// ladder (a damaged stored level) is logged and read as the nearest end.
 std::pair<int, int> LadderPrize(const std::vector<int>& ladder, int level, std::string_view name) {
     if (ladder.empty()) {
-        engine::Log::Error(std::string("wheel prize: the ") + std::string(name) + " ladder is empty; nothing paid");
+        engine::Log::Error(std::string("wheel prize: the ") + std::string(name) +
+                           " ladder is empty; nothing paid");
         return {0, -1};
     }
     if (level < 0 || level >= static_cast<int>(ladder.size())) {
@@ -134,7 +135,8 @@ void BigBall::ReturnInstance() {
 
 void BigBall::ShowZodiacSign(int sign) {
     if (sign < 0 || sign >= kSignCount) {
-        engine::Log::Error("BigBall: zodiac sign " + std::to_string(sign) + " does not exist; the ball stays plain");
+        engine::Log::Error("BigBall: zodiac sign " + std::to_string(sign) +
+                           " does not exist; the ball stays plain");
         return;
     }
     ballType = sign;
@@ -167,7 +169,8 @@ void BigBall::CollectZodiacPoint() {
     int& collected = GameData::zodiacCollectList[sign];
     if (full == points.end()) {
         // Without the table's full count the point cannot be capped; what is collected stays as it is.
-        engine::Log::Warning("BigBall: no full point count for \"" + name + "\"; the collection is unchanged");
+        engine::Log::Warning("BigBall: no full point count for \"" + name +
+                             "\"; the collection is unchanged");
     } else {
         // Never lower what was collected, even when the table's full count shrank since.
         collected = std::max(collected, std::min(collected + 1, full->second));
@@ -175,9 +178,9 @@ void BigBall::CollectZodiacPoint() {
     GameData::zodiacBallCount = std::accumulate(GameData::zodiacCollectList.begin(),
                                                 GameData::zodiacCollectList.begin() + kSignCount, 0);
     GameData::zodiacCollectDictionary[name] = collected;
-    GetEngine().Settings().SetString("zodiacCollectList",
-                                     JoinInts(std::vector<int>(GameData::zodiacCollectList.begin(),
-                                                               GameData::zodiacCollectList.begin() + kSignCount)));
+    GetEngine().Settings().SetString(
+        "zodiacCollectList", JoinInts(std::vector<int>(GameData::zodiacCollectList.begin(),
+                                                       GameData::zodiacCollectList.begin() + kSignCount)));
 }
 
 void BigBall::CreateWhellBigBall() {
@@ -228,8 +231,8 @@ void BigBall::PayWheelPrize() {
     }
     if (curIndex < 0 || curIndex >= static_cast<int>(GameData::wheelColorList.size())) {
         // The wheel is built so that every ball passes a box first; one that did not has no box to pay.
-        engine::Log::Warning("wheel ball landed without passing a wheel box (curIndex " + std::to_string(curIndex) +
-                             "); no prize");
+        engine::Log::Warning("wheel ball landed without passing a wheel box (curIndex " +
+                             std::to_string(curIndex) + "); no prize");
         return;
     }
     GameSaveData::Instance().RequestWheelWinTotal();

@@ -50,7 +50,8 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
     size_t begin = 0;
     while (true) {
         const size_t end = text.find(separator, begin);
-        parts.push_back(text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
+        parts.push_back(
+            text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
         if (end == std::string_view::npos) {
             return parts;
         }
@@ -83,19 +84,22 @@ std::optional<engine::Vector3> ReadPosition(const std::vector<std::string_view>&
 std::optional<int> ReadKind(std::string_view text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < -1 || value > 11) {
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < -1 ||
+        value > 11) {
         return std::nullopt;
     }
     return value;
 }
 
 void LogSkipped(const char* key, std::string_view entry, const char* why) {
-    engine::Log::Warning(std::string(key) + ": skipped the stored ball \"" + std::string(entry) + "\" (" + why + ")");
+    engine::Log::Warning(std::string(key) + ": skipped the stored ball \"" + std::string(entry) + "\" (" +
+                         why + ")");
 }
 
 /// A copy of the prefab `name` at the root of the active scene, with the component T (added when the
 /// prefab has none); nullptr when the prefab cannot be loaded.
-template <class T> T* MakeBall(const char* name, const engine::Vector3& position, const engine::Quaternion& rotation) {
+template <class T>
+T* MakeBall(const char* name, const engine::Vector3& position, const engine::Quaternion& rotation) {
     engine::SceneObject* ball = engine::Engine::Current().InstantiatePrefab(name);
     if (ball == nullptr) {
         return nullptr;
@@ -122,7 +126,9 @@ void InitPusherBoardData::Start() {
     }
 }
 
-void InitPusherBoardData::Update() { LoopWayRotate(); }
+void InitPusherBoardData::Update() {
+    LoopWayRotate();
+}
 
 void InitPusherBoardData::InitCheckerBoard() {
     engine::SettingsStore& settings = GetEngine().Settings();
@@ -136,7 +142,8 @@ void InitPusherBoardData::InitCheckerBoard() {
     }
     if (GameData::smallBallList.size() == smallBefore) {
         if (!GameData::smallBallString.empty()) {
-            engine::Log::Warning("smallBallString: no stored ball could be read; the starting layout is used");
+            engine::Log::Warning(
+                "smallBallString: no stored ball could be read; the starting layout is used");
         }
         for (int r = 0; r < static_cast<int>(std::size(kStartRows)); ++r) {
             for (int k = 0; k < kStartRows[r]; ++k) {
@@ -249,5 +256,6 @@ void InitPusherBoardData::LoopWayRotate() {
     } else {
         turn = rotationLeft ? -rotationSpeed : rotationSpeed;
     }
-    transform.SetLocalRotation(transform.LocalRotation() * engine::Quaternion::AngleAxis(turn, engine::Vector3::Up()));
+    transform.SetLocalRotation(transform.LocalRotation() *
+                               engine::Quaternion::AngleAxis(turn, engine::Vector3::Up()));
 }

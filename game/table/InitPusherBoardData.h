@@ -29,7 +29,8 @@ public:
     void Update() override;
 
     /// Puts the stored balls on the shelf, or the starting layout where a string is empty. Malformed stored
-    /// entries are logged and skipped; the others are kept.
+    /// entries (wrong count of parts, a number that is unreadable or not finite, a kind outside -1..11) are
+    /// logged and skipped and the others kept; a string of which nothing can be read counts as empty.
     void InitCheckerBoard();
     /// Builds the 38 nails of the field above the shelf from the prefab "nail".
     void InitNail();

@@ -184,7 +184,8 @@ void KestalInputController::InputClick() {
     if (!GameData::JackpotTigger) {
         GameSaveData::Instance().RequestTotalDropBall();
     }
-    const int gift = ConfigData::Instance().CheckAddDollarState(GameData::dropNormalBallCount, GameData::DollarAmount);
+    const int gift =
+        ConfigData::Instance().CheckAddDollarState(GameData::dropNormalBallCount, GameData::DollarAmount);
     if (gift > 0 && pop != nullptr) {
         if (FreeGift* freeGift = pop->freeGift.Get()) {
             freeGift->Show(true, gift, false);
@@ -214,7 +215,8 @@ void KestalInputController::CheckRecoverBall() {
         recoverBallTime = GameConstData::RecoverBallTime;
         Repeat("UpdateRecover", 0.0, 1.0, [this] { UpdateRecover(); });
     }
-    if (balls == GameConstData::SurplusBallShowHand && GameData::dropNormalBallCount > ConfigData::Instance().fingerShow) {
+    if (balls == GameConstData::SurplusBallShowHand &&
+        GameData::dropNormalBallCount > ConfigData::Instance().fingerShow) {
         if (PopManager* pop = Velmoor::popManager.Get()) {
             SetShown(pop->skeleton_sphere_hand, true);
         }

@@ -33,7 +33,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 /// Takes the place of an event's owner: notes the first integer of each call.
 struct EventRecorder {
-    void On(const EventMgr::Param& param) { args.push_back(param.empty() ? -1 : EventMgr::FirstInt(param, 0)); }
+    void On(const EventMgr::Param& param) {
+        args.push_back(param.empty() ? -1 : EventMgr::FirstInt(param, 0));
+    }
     std::vector<int> args;
 };
 
@@ -84,10 +86,18 @@ TEST_F(SmallBallEventsTest, EachBoxRaisesItsEventWithItsCount) {
         int light;       // the box light switched on, -1 for none
     };
     const Case cases[] = {
-        {"box1", false, 3, -2, false, 0},  {"box3", false, 3, -2, false, 2},  {"box5", false, 3, -2, false, 4},
-        {"box7", false, 3, -2, false, 6},  {"box2", false, -2, 1, false, 1},  {"box6", false, -2, 1, false, 5},
-        {"box2", true, -2, 2, false, 1},   {"box6", true, -2, 2, false, 5},   {"box4", false, -2, -2, true, 3},
-        {"box1", true, 3, -2, false, 0},   {"box8", false, -2, -2, false, -1}, {"ground", false, -2, -2, false, -1},
+        {"box1", false, 3, -2, false, 0},
+        {"box3", false, 3, -2, false, 2},
+        {"box5", false, 3, -2, false, 4},
+        {"box7", false, 3, -2, false, 6},
+        {"box2", false, -2, 1, false, 1},
+        {"box6", false, -2, 1, false, 5},
+        {"box2", true, -2, 2, false, 1},
+        {"box6", true, -2, 2, false, 5},
+        {"box4", false, -2, -2, true, 3},
+        {"box1", true, 3, -2, false, 0},
+        {"box8", false, -2, -2, false, -1},
+        {"ground", false, -2, -2, false, -1},
         {"effectiveArea", false, -2, -2, false, -1},
     };
     PlayLog::Instance().Reset();
@@ -137,7 +147,8 @@ class BigBallTest : public BallTableFixture {
 protected:
     BigBallTest() {
         mCamera = mEngine->CreateObject("Main Camera");
-        mCamera->GetTransform().SetPosition({0.0f, KestalInputController::kViewY, KestalInputController::kViewZ});
+        mCamera->GetTransform().SetPosition(
+            {0.0f, KestalInputController::kViewY, KestalInputController::kViewZ});
         mInput = mEngine->CreateObject("Velmoor")->AddComponent<KestalInputController>();
         Velmoor::kestalInputController = mInput;
         MakeBallManager();
@@ -146,9 +157,7 @@ protected:
         mEngine->RunFrame(kFrame);
     }
 
-    BigBall* PlainBall() {
-        return mEngine->CreateObject("bigball")->AddComponent<BigBall>();
-    }
+    BigBall* PlainBall() { return mEngine->CreateObject("bigball")->AddComponent<BigBall>(); }
 
     engine::SceneObject* mCamera = nullptr;
     KestalInputController* mInput = nullptr;

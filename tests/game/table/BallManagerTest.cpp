@@ -1,10 +1,10 @@
+#include "game/table/BallManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/state/ConfigData.h"
 #include "game/state/GameData.h"
-#include "game/table/BallManager.h"
 #include "game/table/BigBall.h"
 #include "game/table/SceneObjectPool.h"
 #include "game/table/SmallBall.h"
@@ -87,7 +87,8 @@ TEST_F(BallManagerTest, DroppingMoreBallsThanThePoolHoldsMakesNewCopiesAndPushes
     EXPECT_EQ(dropped.size(), 51u);
     EXPECT_TRUE(balls.smallBallObjectPool->pool.empty());
     ASSERT_EQ(GameData::smallBallList.size(), 51u);
-    EXPECT_EQ(GameData::smallBallList.back()->Object().GetTransform().Position().y, BallManager::kDropPoint.y);
+    EXPECT_EQ(GameData::smallBallList.back()->Object().GetTransform().Position().y,
+              BallManager::kDropPoint.y);
 
     // One physics step: -80 N on 1 kg for 0.02 s on top of gravity.
     mEngine->RunFrame(0.02f);
@@ -106,7 +107,8 @@ TEST_F(BallManagerTest, SprayedBallsEnterAtTheirSprayPointsHeadingAcrossTheShelf
     EXPECT_EQ(big->GetComponent<BigBall>()->ballType, -1);
 
     mEngine->RunFrame(0.02f);
-    EXPECT_NEAR(balls.smallBall->GetComponent<engine::RigidBody>()->Velocity().x, -200.0f * 0.02f / 1.0f, 0.05f);
+    EXPECT_NEAR(balls.smallBall->GetComponent<engine::RigidBody>()->Velocity().x, -200.0f * 0.02f / 1.0f,
+                0.05f);
     EXPECT_NEAR(big->GetComponent<engine::RigidBody>()->Velocity().x, 600.0f * 0.02f / 3.0f, 0.05f);
 
     // A manual big ball stands where it is asked to, unpushed.
@@ -139,7 +141,8 @@ TEST_F(BallManagerTest, ASmallBallThatFallsToTheGroundGoesBackToThePoolAndABigBa
     Volume("ground", {0.0f, -1.0f, 3.0f}, {20.0f, 1.0f, 20.0f});
     balls.CreateSmallBall(Emun::SmallBallDropType::MANUAL);
     const engine::Handle<engine::SceneObject> small = balls.smallBall;
-    const engine::Handle<engine::SceneObject> big = balls.CreateBigBall(Emun::BigBallDropType::MANUAL, {0, 2, 3});
+    const engine::Handle<engine::SceneObject> big =
+        balls.CreateBigBall(Emun::BigBallDropType::MANUAL, {0, 2, 3});
     ASSERT_EQ(balls.smallBallObjectPool->pool.size(), 49u);
 
     RunFor(2.0);

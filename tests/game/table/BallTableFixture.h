@@ -6,14 +6,13 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "game/state/ConfigData.h"
+#include "game/state/GameData.h"
 #include "game/table/BallManager.h"
+#include "game/table/BallTypes.h"
 #include "game/table/BigBall.h"
 #include "game/table/EventManager.h"
 #include "game/table/SmallBall.h"
 #include "game/table/Velmoor.h"
-#include "game/state/ConfigData.h"
-#include "game/state/GameData.h"
-#include "game/table/BallTypes.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +78,8 @@ struct BallStateGuard {
     const int balls = GameData::SurlusNormalBall;
     const int dropped = GameData::dropNormalBallCount;
     const bool shake = GameData::shakeState;
-    const std::vector<std::shared_ptr<const engine::Material>> materials = ConfigData::Instance().zodiacMaterials;
+    const std::vector<std::shared_ptr<const engine::Material>> materials =
+        ConfigData::Instance().zodiacMaterials;
     const int fingerTime = ConfigData::Instance().fingerTime;
     const int fingerShow = ConfigData::Instance().fingerShow;
 };

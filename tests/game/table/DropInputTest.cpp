@@ -8,8 +8,8 @@
 #include "game/state/GameData.h"
 #include "game/table/BallManager.h"
 #include "game/table/KestalInputController.h"
-#include "game/table/PlayLog.h"
 #include "game/table/ModelNumberManager.h"
+#include "game/table/PlayLog.h"
 #include "game/table/Velmoor.h"
 #include "game/ui/EffTipsAnim.h"
 #include "game/ui/PopManager.h"
@@ -26,7 +26,8 @@ class DropInputTest : public BallTableFixture {
 protected:
     DropInputTest() {
         mCamera = mEngine->CreateObject("Main Camera");
-        mCamera->GetTransform().SetPosition({0.0f, KestalInputController::kViewY, KestalInputController::kViewZ});
+        mCamera->GetTransform().SetPosition(
+            {0.0f, KestalInputController::kViewY, KestalInputController::kViewZ});
         engine::SceneObject* root = mEngine->CreateObject("Velmoor");
         mNumbers = root->AddComponent<ModelNumberManager>();
         Velmoor::modelNumberManager = mNumbers;

@@ -58,7 +58,8 @@ TEST_F(InitCheckerBoardTest, FirstStartLaysOutSixtyOneSmallBallsInSixRowsAndSixP
             SCOPED_TRACE("row " + std::to_string(r) + " ball " + std::to_string(k));
             ExpectNear(PositionOf(GameData::smallBallList[index]),
                        {1.443f - 0.043f * r - 0.27f * k, 0.5f, 5.2f - 0.264f * r});
-            const engine::Vector3 tilt = GameData::smallBallList[index]->Object().GetTransform().EulerAngles();
+            const engine::Vector3 tilt =
+                GameData::smallBallList[index]->Object().GetTransform().EulerAngles();
             EXPECT_NEAR(tilt.x, 90.0f, 1e-2f);
         }
     }
@@ -115,10 +116,13 @@ TEST_F(InitCheckerBoardTest, DamagedStoredEntriesAreSkippedWithALogLineAndTheOth
         bool big;
     };
     const Case damaged[] = {
-        {"1&0.5", false},          {"1&0.5&2&7", false},    {"x&0.5&2", false},     {"1&0.5&", false},
-        {"nan&0.5&2", false},      {"1&inf&2", false},      {"1.5.2&0.5&2", false}, {"", false},
-        {"0.1&0.5&3.2", true},     {"0.1&0.5&3.2&12", true}, {"0.1&0.5&3.2&-2", true},
-        {"0.1&0.5&3.2&four", true}, {"0.1&0.5&3.2&4.5", true}, {"0.1&nan&3.2&1", true},
+        {"1&0.5", false},          {"1&0.5&2&7", false},
+        {"x&0.5&2", false},        {"1&0.5&", false},
+        {"nan&0.5&2", false},      {"1&inf&2", false},
+        {"1.5.2&0.5&2", false},    {"", false},
+        {"0.1&0.5&3.2", true},     {"0.1&0.5&3.2&12", true},
+        {"0.1&0.5&3.2&-2", true},  {"0.1&0.5&3.2&four", true},
+        {"0.1&0.5&3.2&4.5", true}, {"0.1&nan&3.2&1", true},
     };
     std::string small = "1&0.5&2";
     std::string big = "0.1&0.5&3.2&4";

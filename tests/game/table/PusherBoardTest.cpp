@@ -37,7 +37,8 @@ TEST_F(PushBoardTest, StrokeTurnsPastEachEndAndRestsThereBeforeMovingBack) {
     EXPECT_LT(*low, PushBoard::kRetractedZ);
     EXPECT_GE(*low, PushBoard::kRetractedZ - step - 1e-4f);
 
-    // Every rest between strokes lasts pauseTime (0.2 s = 12 frames, give or take the frame the rest ends in).
+    // Every rest between strokes lasts pauseTime (0.2 s = 12 frames, give or take the frame the rest ends
+    // in).
     std::vector<int> rests;
     int still = 0;
     for (size_t i = 1; i < z.size(); ++i) {

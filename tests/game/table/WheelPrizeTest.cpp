@@ -60,14 +60,14 @@ TEST_F(WheelPrizeTest, TheBoxAWheelBallCameThroughPaysItsColoursPrizeAndIsRepain
         bool superBonusReset;
     };
     const Case cases[] = {
-        {0, false, 2, 150, 0, 0, false}, {1, false, 3, 0, 40, 0, false},  {2, false, 5, 0, 0, 999, false},
-        {0, true, 2, 1234, 0, 0, true},  {1, true, 0, 0, 100, 0, false},  {2, true, 0, 0, 0, 999, false},
+        {0, false, 2, 150, 0, 0, false}, {1, false, 3, 0, 40, 0, false}, {2, false, 5, 0, 0, 999, false},
+        {0, true, 2, 1234, 0, 0, true},  {1, true, 0, 0, 100, 0, false}, {2, true, 0, 0, 0, 999, false},
         {1, false, 9, 0, 100, 0, false}, // a damaged stored level reads as the ladder's top
         {7, false, 0, 0, 0, 0, false},   // a colour with no prize pays nothing
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("colour " + std::to_string(c.colour) + (c.partyTime ? " in party time" : "") + " level " +
-                     std::to_string(c.level));
+        SCOPED_TRACE("colour " + std::to_string(c.colour) + (c.partyTime ? " in party time" : "") +
+                     " level " + std::to_string(c.level));
         GameData::PartyTimeTigger = c.partyTime;
         GameData::wheelLotterCurrentLightUPCount = c.level;
         GameData::wheelDollarCurrentLightUPCount = c.level;
