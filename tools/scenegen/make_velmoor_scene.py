@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the game scene "Velmoor", its ball and nail prefabs, the table's materials and the digit pictures.
+"""Writes the game scene "Velmoor", its ball and nail prefabs and the table's materials.
 
 The table has many repeated parts (nail-field boxes, lamps, wheel sectors, digit places) whose places follow
 from a few measurements, so they are computed here instead of typed by hand. Run from the repository root:
@@ -12,8 +12,6 @@ The measurements and the reasons for them are in assets/scenes/README.md; keep t
 import json
 import math
 import os
-import struct
-import zlib
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
@@ -43,7 +41,12 @@ FIELD_DEPTH = GLASS_FRONT_Z - GLASS_BACK_Z
 FIELD_BOTTOM = 1.85
 FIELD_TOP = 5.60
 
-NAIL_RADIUS = 0.03
+NAIL_RADIUS = 0.05
+NAIL_BOUNCE = 0.6
+BALL_BOUNCE = 0.5
+CHUTE_BOUNCE = 1.0
+DIVIDER_THICKNESS = 0.05
+BOX_INSET = 0.05
 ROW_Y = [4.0 - 0.4 * r for r in range(5)]
 ROW_X0 = [1.45, 1.2, 1.45, 1.2, 1.45]
 ROW_COUNT = [8, 7, 8, 7, 8]
@@ -185,51 +188,13 @@ def hex_emission(value):
     return value
 
 
-# ---- Digit pictures ------------------------------------------------------------------------------------
-
-SEGMENTS = {  # a b c d e f g of a seven-segment digit
-    0: "abcdef", 1: "bc", 2: "abdeg", 3: "abcdg", 4: "bcfg", 5: "acdfg", 6: "acdefg", 7: "abc",
-    8: "abcdefg", 9: "abcdfg",
-}
-
-
-def digit_png(digit, width=48, height=80):
-    lit = (255, 70, 40, 255)
-    dim = (60, 14, 10, 255)
-    back = (12, 6, 10, 255)
-    t = 7  # segment thickness
-    m = 6  # margin
-    rects = {
-        "a": (m + t, m, width - m - t, m + t),
-        "g": (m + t, height // 2 - t // 2, width - m - t, height // 2 + t // 2 + 1),
-        "d": (m + t, height - m - t, width - m - t, height - m),
-        "f": (m, m + t, m + t, height // 2 - t // 2),
-        "b": (width - m - t, m + t, width - m, height // 2 - t // 2),
-        "e": (m, height // 2 + t // 2 + 1, m + t, height - m - t),
-        "c": (width - m - t, height // 2 + t // 2 + 1, width - m, height - m - t),
-    }
-    pixels = [[back] * width for _ in range(height)]
-    for seg, (x0, y0, x1, y1) in rects.items():
-        colour = lit if seg in SEGMENTS[digit] else dim
-        for y in range(y0, y1):
-            for x in range(x0, x1):
-                pixels[y][x] = colour
-    raw = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in pixels)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
 # ---- Prefabs -------------------------------------------------------------------------------------------
 
 
 def ball_prefab(name, radius, mass, material):
     d = 2 * radius
     return obj(name, scale=[d, d, d], components=[
-        comp("SphereCollider", radius=0.5, friction=0.35, bounciness=0.15, rollingFriction=0.05),
+        comp("SphereCollider", radius=0.5, friction=0.35, bounciness=BALL_BOUNCE, rollingFriction=0.05),
         comp("RigidBody", mass=mass, drag=0.05, angularDrag=0.3),
         renderer("sphere", material),
     ])
@@ -238,7 +203,7 @@ def ball_prefab(name, radius, mass, material):
 def nail_prefab():
     length = FIELD_DEPTH - 0.03
     return obj("nail", components=[
-        comp("CylinderCollider", radius=NAIL_RADIUS, height=length, direction=2, bounciness=0.45,
+        comp("CylinderCollider", radius=NAIL_RADIUS, height=length, direction=2, bounciness=NAIL_BOUNCE,
              friction=0.1),
     ], children=[
         obj("nailPin", rotation=[90, 0, 0], scale=[2 * NAIL_RADIUS, length / 2, 2 * NAIL_RADIUS],
@@ -304,16 +269,20 @@ def table_objects():
     dividers = []
     for i, x in enumerate(div_x):
         dividers.append(box("boxDivider%d" % i, [x, (FIELD_BOTTOM + ROW_Y[4] - NAIL_RADIUS) / 2, FIELD_MID_Z],
-                            [0.03, ROW_Y[4] - NAIL_RADIUS - FIELD_BOTTOM, FIELD_DEPTH], "table_divider",
+                            [DIVIDER_THICKNESS, ROW_Y[4] - NAIL_RADIUS - FIELD_BOTTOM, FIELD_DEPTH], "table_divider",
                             friction=0.05, bounciness=0.2))
     edges = [INNER_HALF_WIDTH] + div_x
     boxes = []
     lamps = []
     for i in range(7):
-        hi = edges[i] - 0.015
-        lo = edges[i + 1] + 0.015
+        hi = edges[i] - DIVIDER_THICKNESS / 2
+        lo = edges[i + 1] + DIVIDER_THICKNESS / 2
         cx = (hi + lo) / 2
-        boxes.append(box("box%d" % (i + 1), [cx, 2.05, FIELD_MID_Z], [hi - lo, 0.3, FIELD_DEPTH],
+        # A ball that strikes a divider hard sinks into it by up to a few centimetres for a step, and a ball
+        # leaving a channel below the dividers' lower ends reaches sideways under them: the box keeps clear of
+        # the dividers' faces and stays a ball's radius above their ends, so no ball touches a second box.
+        box_bottom = FIELD_BOTTOM + SMALL_RADIUS + 0.04
+        boxes.append(box("box%d" % (i + 1), [cx, box_bottom + 0.15, FIELD_MID_Z], [hi - lo - 2 * BOX_INSET, 0.3, FIELD_DEPTH],
                          "box_%d" % (i + 1), trigger=True, tag="box%d" % (i + 1)))
         lamps.append(obj("boxLamp%d" % i, position=[cx, 1.72, GLASS_FRONT_Z + 0.08], scale=[hi - lo - 0.06, 0.13, 0.02],
                          components=[renderer("cube", "lamp_off")]))
@@ -324,7 +293,7 @@ def table_objects():
     # plate's fall line swings too, so successive drops leave it with different sideways speeds.
     out.append(obj("way", position=[0, 4.62, FIELD_MID_Z], children=[
         box("wayPlate", [0, 0, 0], [0.26, 0.03, 0.26], "table_chute", rotation=[25, 0, 0], kinematic=True,
-            friction=0.2, bounciness=0.3),
+            friction=0.2, bounciness=CHUTE_BOUNCE),
     ]))
     out.extend(front_objects())
     return out
@@ -591,11 +560,6 @@ def main():
         if "emission" in m:
             m["emission"] = hex_emission(m["emission"])
         write_json(os.path.join(ASSETS, "material", name + ".json"), m)
-    os.makedirs(os.path.join(ASSETS, "number"), exist_ok=True)
-    for d in range(10):
-        with open(os.path.join(ASSETS, "number", "number_%d.png" % d), "wb") as f:
-            f.write(digit_png(d))
-        write_json(os.path.join(ASSETS, "number", "number_%d.json" % d), {"texture": "number/number_%d" % d})
     write_json(os.path.join(ASSETS, "prefabs", "smallball.json"), ball_prefab("smallball", SMALL_RADIUS, SMALL_MASS,
                                                                                "ball_small"))
     write_json(os.path.join(ASSETS, "prefabs", "bigball.json"), ball_prefab("bigball", BIG_RADIUS, BIG_MASS, "ball_big"))

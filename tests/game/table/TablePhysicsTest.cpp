@@ -1,8 +1,9 @@
 // The game scene's table as a physical machine, with real Bullet: the first-start layout rests on the shelf,
 // dropped and sprayed balls reach it, the pusher moves balls over the front edge into the scoring area and
-// the ground, and every wheel ball passes a wheel box before the catcher. The scene is loaded with the
-// engine's types only; the few moving parts that game components drive (pusher board, chute, wheel) are
-// moved here by a small driver with the same strokes, so the scene's geometry is judged on its own.
+// the ground, and every wheel ball passes a wheel box before the catcher. The scene keeps the engine's
+// components and the game's moving parts as they ship (PushBoard, TurnTable, and InitPusherBoardData for the
+// starting layout, the nails and the chute's swing); the rest of the game (spray events, prizes, camera) is
+// left out, so that a ball's road is the table's doing alone.
 
 #include "engine/all/EngineTypes.h"
 #include "engine/core/Component.h"
@@ -13,6 +14,12 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "game/GameTypes.h"
+#include "game/state/GameData.h"
+#include "game/table/InitPusherBoardData.h"
+#include "game/table/PushBoard.h"
+#include "game/table/TurnTable.h"
+#include "tests/game/table/BallTableFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +43,19 @@ public:
     struct Entry {
         std::string tag;
         double time;
+        Vector3 position;
     };
     std::vector<Entry> entries;
 
     void OnTriggerEnter(engine::Collider& other) override {
-        entries.push_back({other.Object().Tag(), GetEngine().GetClock().GameTime()});
+        entries.push_back({other.Object().Tag(), GetEngine().GetClock().GameTime(), GetTransform().Position()});
+    }
+    /// The game's ball components take a ball out of play as it enters the ground, before this log, added
+    /// after them, hears of the entry; the only other way out of play is none.
+    void OnDisable() override {
+        if (!Entered("ground")) {
+            entries.push_back({"ground", GetEngine().GetClock().GameTime(), GetTransform().Position()});
+        }
     }
     bool Entered(const std::string& tag) const { return Index(tag) >= 0; }
     /// Position of the first entry of `tag`, −1 when never entered.
@@ -62,65 +77,22 @@ public:
     }
 };
 
-/// Moves the table's parts as the game does: the board sweeps z between −0.89 and 0 at 0.7 m/s with 0.2 s
-/// rests at the ends, the chute swings ±41° about y at 1° a frame, the wheel turns −0.9° a physics step
-/// about its own z axis.
-class TableMotion : public engine::ComponentOf<TableMotion> {
-public:
-    engine::SceneObject* board = nullptr;
-    engine::SceneObject* chute = nullptr;
-    engine::SceneObject* wheel = nullptr;
+/// The engine's own component types, and the game's table parts that move the scene's geometry.
+bool KeptType(const std::string& type) {
+    static const engine::TypeRegistry engineTypes = [] {
+        engine::TypeRegistry registry;
+        engine::RegisterEngineTypes(registry);
+        return registry;
+    }();
+    return engineTypes.Contains(type) || type == "PushBoard" || type == "TurnTable";
+}
 
-    void Update() override {
-        const float dt = GetEngine().GetClock().DeltaTime();
-        if (board != nullptr) {
-            engine::Transform& t = board->GetTransform();
-            const float z = t.Position().z;
-            if (mRest > 0.0f) {
-                mRest -= dt;
-            } else {
-                if (mRetracting && z < -0.89f) {
-                    mRetracting = false;
-                    mRest = 0.2f;
-                } else if (!mRetracting && z > 0.0f) {
-                    mRetracting = true;
-                    mRest = 0.2f;
-                } else {
-                    t.Translate(Vector3(0, 0, (mRetracting ? -1.0f : 1.0f) * 0.7f * dt));
-                }
-            }
-        }
-        if (chute != nullptr) {
-            engine::Transform& t = chute->GetTransform();
-            const float q = t.Rotation().y;
-            if (q > 0.35f) {
-                mChuteLeft = true;
-            } else if (q < -0.35f) {
-                mChuteLeft = false;
-            }
-            t.SetLocalRotation(t.LocalRotation() *
-                               engine::Quaternion::AngleAxis(mChuteLeft ? -1.0f : 1.0f, Vector3(0, 1, 0)));
-        }
-    }
-    void FixedUpdate() override {
-        if (wheel != nullptr) {
-            engine::Transform& t = wheel->GetTransform();
-            t.SetLocalRotation(t.LocalRotation() * engine::Quaternion::AngleAxis(-0.9f, Vector3(0, 0, 1)));
-        }
-    }
-
-private:
-    bool mRetracting = false;
-    bool mChuteLeft = false;
-    float mRest = 0.0f;
-};
-
-/// Drops every component of a type the registry does not know (the game's own), keeping the geometry.
-void StripUnknownTypes(nlohmann::json& object, const engine::TypeRegistry& types) {
+/// Drops every other game component, keeping the geometry.
+void StripGameComponents(nlohmann::json& object) {
     if (object.contains("components")) {
         nlohmann::json kept = nlohmann::json::array();
         for (const auto& c : object["components"]) {
-            if (types.Contains(c.value("type", ""))) {
+            if (KeptType(c.value("type", ""))) {
                 kept.push_back(c);
             }
         }
@@ -128,7 +100,7 @@ void StripUnknownTypes(nlohmann::json& object, const engine::TypeRegistry& types
     }
     if (object.contains("children")) {
         for (auto& child : object["children"]) {
-            StripUnknownTypes(child, types);
+            StripGameComponents(child);
         }
     }
 }
@@ -136,31 +108,39 @@ void StripUnknownTypes(nlohmann::json& object, const engine::TypeRegistry& types
 class TablePhysicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        GameData::smallBallList.clear();
+        GameData::bigBallList.clear();
         std::string error;
         std::optional<nlohmann::json> doc =
             engine::SceneLoader::ParseFile(mEngine.GetResources(), "scenes/Velmoor.json", error);
         ASSERT_TRUE(doc.has_value()) << error;
         for (auto& object : (*doc)["objects"]) {
-            StripUnknownTypes(object, mEngine.Types());
+            StripGameComponents(object);
         }
         std::vector<std::unique_ptr<engine::SceneObject>> roots;
         ASSERT_TRUE(mEngine.Loader().BuildScene(*doc, "scenes/Velmoor.json", roots, error)) << error;
         for (auto& root : roots) {
             mEngine.Attach(std::move(root), mEngine.ActiveScene());
         }
-        for (int r = 0; r < 5; ++r) {
-            const float x0 = r % 2 == 0 ? 1.45f : 1.2f;
-            for (int k = 0; k < (r % 2 == 0 ? 8 : 7); ++k) {
-                Place("nail", Vector3(x0 - 0.43f * k, 4.0f - 0.4f * r, 2.7f));
-            }
+        engine::SceneObject* board = mEngine.Find("pushBoard");
+        ASSERT_NE(board, nullptr);
+        mBoard = board->GetComponent<PushBoard>();
+        ASSERT_NE(mBoard, nullptr);
+        ASSERT_NE(mEngine.Find("turntable")->GetComponent<TurnTable>(), nullptr);
+        mEngine.CreateObject("table")->AddComponent<InitPusherBoardData>();
+    }
+
+    /// Runs the first frame: the starting layout and the nails appear, and the layout's balls are logged.
+    void LayOutFirstStart() {
+        mEngine.RunFrame(1.0f / 60.0f);
+        ASSERT_EQ(GameData::smallBallList.size(), 61u);
+        ASSERT_EQ(GameData::bigBallList.size(), 6u);
+        for (const auto& ball : GameData::smallBallList) {
+            mBalls.push_back(ball->Object().AddComponent<TriggerLog>());
         }
-        mMotion = mEngine.CreateObject("motion")->AddComponent<TableMotion>();
-        mMotion->board = mEngine.Find("pushBoard");
-        mMotion->chute = mEngine.Find("way");
-        mMotion->wheel = mEngine.Find("turntable");
-        ASSERT_NE(mMotion->board, nullptr);
-        ASSERT_NE(mMotion->chute, nullptr);
-        ASSERT_NE(mMotion->wheel, nullptr);
+        for (const auto& ball : GameData::bigBallList) {
+            mBalls.push_back(ball->Object().AddComponent<TriggerLog>());
+        }
     }
 
     engine::SceneObject* Place(const char* prefab, Vector3 position, Vector3 euler = Vector3(0, 0, 0)) {
@@ -182,18 +162,6 @@ protected:
         return log;
     }
 
-    void LayOutFirstStart() {
-        const int counts[6] = {12, 11, 11, 10, 9, 8};
-        for (int r = 0; r < 6; ++r) {
-            for (int k = 0; k < counts[r]; ++k) {
-                Ball("smallball", Vector3(1.443f - 0.043f * r - 0.27f * k, 0.5f, 5.2f - 0.264f * r), Vector3());
-            }
-        }
-        for (int i = 0; i < 6; ++i) {
-            Ball("bigball", Vector3(1.056f - 0.45f * i, 0.5f, 3.3f), Vector3());
-        }
-    }
-
     void Run(double seconds) { mEngine.RunFrames(static_cast<int>(std::lround(seconds * 60.0)), 1.0f / 60.0f); }
 
     static Vector3 Pos(const TriggerLog* log) { return log->Object().GetTransform().Position(); }
@@ -203,7 +171,8 @@ protected:
         std::string text = log->Object().Name() + " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
                            std::to_string(p.z) + ") after";
         for (const auto& e : log->entries) {
-            text += " " + e.tag + "@" + std::to_string(e.time);
+            text += " " + e.tag + "@" + std::to_string(e.time) + " (" + std::to_string(e.position.x) + ", " +
+                    std::to_string(e.position.y) + ")";
         }
         return text;
     }
@@ -223,17 +192,18 @@ protected:
 
     static engine::EngineOptions Options() {
         engine::EngineOptions options;
-        options.types = {engine::RegisterEngineTypes};
+        options.types = {engine::RegisterEngineTypes, RegisterGameTypes};
         return options;
     }
 
+    BallStateGuard mGuard;
     engine::Engine mEngine{Options()};
-    TableMotion* mMotion = nullptr;
+    PushBoard* mBoard = nullptr;
     std::vector<TriggerLog*> mBalls;
 };
 
 TEST_F(TablePhysicsTest, FirstStartLayoutRestsOnTheShelf) {
-    mMotion->board = nullptr; // the board stands still: nothing but the layout itself may move a ball
+    mBoard->speed = 0.0f; // the board stands still: nothing but the layout itself may move a ball
     LayOutFirstStart();
     Run(6.0);
     for (const TriggerLog* ball : mBalls) {
@@ -248,13 +218,16 @@ TEST_F(TablePhysicsTest, FirstStartLayoutRestsOnTheShelf) {
 
 TEST_F(TablePhysicsTest, DropsFallThroughOneBoxOntoTheShelf) {
     // One drop every 0.45 s, as a held finger drops them, while the chute swings and the board sweeps.
+    LayOutFirstStart();
+    const size_t layout = mBalls.size();
     std::map<std::string, int> boxes;
     for (int i = 0; i < 60; ++i) {
         Ball("smallball", Vector3(0, 5.3f, 2.6f), Vector3(0, -80, 0));
         Run(0.45);
     }
-    Run(4.0);
-    for (const TriggerLog* ball : mBalls) {
+    Run(6.0); // a drop that bounces long among the nails takes up to five seconds
+    for (size_t i = layout; i < mBalls.size(); ++i) {
+        const TriggerLog* ball = mBalls[i];
         std::set<std::string> passed;
         for (const auto& e : ball->entries) {
             if (e.tag.rfind("box", 0) == 0) {
@@ -269,6 +242,11 @@ TEST_F(TablePhysicsTest, DropsFallThroughOneBoxOntoTheShelf) {
                                                               << ", " << Pos(ball).z;
         EXPECT_TRUE(InWorld(ball)) << Describe(ball);
     }
+    std::printf("boxes:");
+    for (const auto& [tag, count] : boxes) {
+        std::printf(" %s %d", tag.c_str(), count);
+    }
+    std::printf("\n");
     // The swinging chute spreads the drops: they must not all take one path.
     EXPECT_GE(boxes.size(), 4u);
     EXPECT_GT(boxes["box4"], 0);
@@ -323,6 +301,7 @@ TEST_F(TablePhysicsTest, PusherMovesBallsIntoTheScoringAreaAndTheGround) {
 
 TEST_F(TablePhysicsTest, EveryWheelBallPassesABoxBeforeTheCatcher) {
     engine::Random& random = mEngine.GetRandom();
+    mEngine.RunFrame(1.0f / 60.0f);
     std::set<std::string> boxes;
     for (int i = 0; i < 30; ++i) {
         TriggerLog* ball = Ball("bigball", Vector3(-1.9f, 0.045f, 6.0f), Vector3());
