@@ -126,20 +126,20 @@ void Autoplay::Step() {
         AskForOffers(now);
     }
     if (now + 1e-9 >= mNextTap && !mReleasePending) {
-        Tap();
-        mNextTap = now + NextGap();
+        mNextTap = now + Tap() + NextGap();
     }
 }
 
-void Autoplay::Tap() {
-    if (GameData::SurlusNormalBall <= 0 && !GameData::JackpotTigger) {
-        // Out of balls: the tap opens the free-balls offer, which the panel check then takes; a person waits
-        // a little before trying again.
-        mReport.emptyTaps++;
-        mNextTap += 4.0;
-    }
+double Autoplay::Tap() {
     mEngine.QueueInput(engine::InputEventType::Press, {kTapX, kTapY});
     mReleasePending = true;
+    if (GameData::SurlusNormalBall > 0 || GameData::JackpotTigger) {
+        return 0.0;
+    }
+    // Out of balls: the tap opens the free-balls offer, which the panel check then takes. With no free uses
+    // left today a person waits for the balls that come back over time.
+    mReport.emptyTaps++;
+    return GameData::surplusAddBallCount > 0 ? kEmptyWaitSeconds : kNoOfferWaitSeconds;
 }
 
 double Autoplay::NextGap() {

@@ -30,6 +30,10 @@ public:
     /// Game seconds between asking for a boost, and for one more party-time lamp, through their buttons.
     static constexpr double kBoostAskSeconds = 180.0;
     static constexpr double kLightAskSeconds = 90.0;
+    /// Extra seconds before the next tap after one that found no ball, with free-ball offers left and
+    /// without.
+    static constexpr double kEmptyWaitSeconds = 4.0;
+    static constexpr double kNoOfferWaitSeconds = 30.0;
     /// Game seconds a taken offer may stay open (its advert playing) before the player declines it.
     static constexpr double kOfferPatienceSeconds = 40.0;
     /// A ball below this height has fallen out of the world.
@@ -45,7 +49,8 @@ public:
 
 private:
     bool OnTable() const;
-    void Tap();
+    /// Taps the table; answers the extra seconds a person waits before the next tap.
+    double Tap();
     /// Seconds until the next tap: mostly a steady rhythm, sometimes a pause.
     double NextGap();
     /// Presses the advert, close and claim buttons of whatever is open; true if it pressed one.

@@ -84,8 +84,10 @@ void Engine::AdvanceAsyncLoads() {
         if (op->mDone || op->mActivating) {
             continue;
         }
-        if (op->mFuture.valid() &&
-            op->mFuture.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        // Once activation is allowed the frame waits for the parse: the scene then opens on the frame the
+        // game chose, however fast the worker was (a headless run replays the same frames).
+        if (op->mFuture.valid() && (op->mAllowActivation || op->mFuture.wait_for(std::chrono::seconds(0)) ==
+                                                                std::future_status::ready)) {
             SceneLoadOperation::Parsed parsed = op->mFuture.get();
             if (!parsed.doc) {
                 op->mError = parsed.error;

@@ -10,7 +10,8 @@ namespace engine {
 
 /// A scene being loaded in the background (Engine::LoadSceneAsync). The file is read and parsed on a
 /// worker thread; progress stops at 0.9 until activation is allowed, then the scene is built and replaces
-/// the active one at the end of a frame, and the operation is done. Main thread only, except the parse.
+/// the active one at the end of a frame, and the operation is done. A frame in which activation is allowed
+/// waits for a parse still under way, so the scene opens on that frame. Main thread only, except the parse.
 class SceneLoadOperation {
 public:
     explicit SceneLoadOperation(std::string sceneName) : mSceneName(std::move(sceneName)) {}

@@ -50,7 +50,8 @@ public:
     /// Restores GameData's zodiac points and prize states (lists and sign-name maps) from
     /// "zodiacCollectList", "zodiacCollectAwardList" and "zodiacCollectAwardDictionary", and rebuilds
     /// GameData::zodiacBallCount from the points. An empty key leaves its list as it is; a damaged one (not
-    /// twelve non-negative integers) is logged and left as it is too.
+    /// twelve non-negative integers) is logged and left as it is too. Points above a sign's target
+    /// (ZodiacData::zodaicPointDictionary, when filled) are logged and held at the target.
     void RestoreZodiacCollect();
 
     /// Counts one ball dropped by the player outside jackpot time: the drop milestones, the rating popup at

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -192,9 +193,12 @@ void EnterGameScene(VelmoorChild& game) {
 
 TEST(ProgressCrashTest, AKilledGameRestartsWithTheLastSavedBalancesAndBalls) {
     testsupport::TempDir data;
-    const int dollars = 4321;
-    const int gc = 77;
-    const int lottery = 555;
+    const int startDollars = 4321;
+    const int startGC = 77;
+    const int startLottery = 555;
+    int dollars = 0;
+    int gc = 0;
+    int lottery = 0;
     std::string smallBalls;
     std::string bigBalls;
     int ballCount = 0;
@@ -204,9 +208,12 @@ TEST(ProgressCrashTest, AKilledGameRestartsWithTheLastSavedBalancesAndBalls) {
         ASSERT_TRUE(game.Running());
         // Balances from an earlier session, as if the player had won them; the game scene reads them at
         // its start and the save timer writes them back every second.
-        game.Ask("set DollarAmount int " + std::to_string(dollars));
-        game.Ask("set GCAmount int " + std::to_string(gc));
-        game.Ask("set LotteryAmount int " + std::to_string(lottery));
+        game.Ask("set DollarAmount int " + std::to_string(startDollars));
+        game.Ask("set GCAmount int " + std::to_string(startGC));
+        game.Ask("set LotteryAmount int " + std::to_string(startLottery));
+        // A returning player: no first-run guide or gift over the table to catch the taps.
+        game.Ask("set firstRedeemClick int 1");
+        game.Ask("set firstGive int 1");
         EnterGameScene(game);
         game.Ask("wait 4");
         for (int drop = 0; drop < 5; ++drop) {
@@ -222,9 +229,13 @@ TEST(ProgressCrashTest, AKilledGameRestartsWithTheLastSavedBalancesAndBalls) {
     {
         std::unique_ptr<engine::SettingsStore> disk = engine::SettingsStore::Open(data.File("settings.db"));
         ASSERT_NE(disk, nullptr);
-        EXPECT_EQ(disk->GetInt("DollarAmount"), dollars);
-        EXPECT_EQ(disk->GetInt("GCAmount"), gc);
-        EXPECT_EQ(disk->GetInt("LotteryAmount"), lottery);
+        // Play may have won prizes on top; balances only grow here.
+        dollars = disk->GetInt("DollarAmount");
+        gc = disk->GetInt("GCAmount");
+        lottery = disk->GetInt("LotteryAmount");
+        EXPECT_GE(dollars, startDollars);
+        EXPECT_GE(gc, startGC);
+        EXPECT_GE(lottery, startLottery);
         EXPECT_EQ(disk->GetInt("firstIntoGame"), 1);
         EXPECT_NE(disk->GetInt("curUTCTimeStamp"), 0);
         EXPECT_NE(disk->GetInt("lastLoginDate"), 0);
@@ -255,15 +266,50 @@ TEST(ProgressCrashTest, AKilledGameRestartsWithTheLastSavedBalancesAndBalls) {
     EXPECT_EQ(game.Get("DollarAmount"), dollars);
     EXPECT_EQ(game.Get("GCAmount"), gc);
     EXPECT_EQ(game.Get("LotteryAmount"), lottery);
+    const nlohmann::json restored = game.Ask("dump").value("game", nlohmann::json::object());
+    EXPECT_EQ(restored.value("dollars", -1), dollars);
+    EXPECT_EQ(restored.value("gc", -1), gc);
+    EXPECT_EQ(restored.value("lottery", -1), lottery);
     // The ball count and drop count come back once the opening second has passed.
     game.Ask("wait 1.5");
     const nlohmann::json table = game.Ask("dump").value("game", nlohmann::json::object());
     EXPECT_EQ(table.value("balls", -1), ballCount);
     EXPECT_EQ(table.value("dropCount", -1), dropCount);
-    EXPECT_EQ(table.value("dollars", -1), dollars);
-    EXPECT_EQ(table.value("gc", -1), gc);
-    EXPECT_EQ(table.value("lottery", -1), lottery);
     game.Ask("quit");
+}
+
+TEST(ProgressCrashTest, TimeAwayCreditsBallsOnTopOfTheStoredCountWhenConfirmed) {
+    // Confirming at once comes before the table restores its counter at 1 s; confirming later comes
+    // after it. Both must hand over the stored balls plus the credit.
+    for (const char* when : {"wait 0", "wait 2"}) {
+        SCOPED_TRACE(when);
+        testsupport::TempDir data;
+        {
+            VelmoorChild game(data);
+            ASSERT_TRUE(game.Running());
+            EnterGameScene(game);
+            game.Ask("wait 4");
+            game.Ask("quit");
+        }
+        {
+            std::unique_ptr<engine::SettingsStore> disk =
+                engine::SettingsStore::Open(data.File("settings.db"));
+            ASSERT_NE(disk, nullptr);
+            // Away for 3000 s (ten recovery intervals) holding 10 balls.
+            disk->SetInt("curUTCTimeStamp", static_cast<int>(std::time(nullptr)) - 3000);
+            disk->SetInt("SurlusNormalBall", 10);
+            ASSERT_TRUE(disk->Commit());
+        }
+        VelmoorChild game(data);
+        ASSERT_TRUE(game.Running());
+        EnterGameScene(game);
+        game.Ask(when);
+        EXPECT_TRUE(game.Ask("click GameCanvas/pop_offline_bg/pop_offline/btn_confirm").value("ok", false));
+        game.Ask("wait 2");
+        EXPECT_EQ(game.Ask("dump").value("game", nlohmann::json::object()).value("balls", -1), 20);
+        EXPECT_EQ(game.Get("SurlusNormalBall"), 20);
+        game.Ask("quit");
+    }
 }
 
 } // namespace

@@ -181,6 +181,18 @@ TEST_F(SceneTest, BackgroundLoadWaitsForActivation) {
     EXPECT_EQ(engine->ActiveScene().Name(), "Table");
 }
 
+TEST_F(SceneTest, AnAllowedBackgroundLoadOpensOnTheNextFrameHoweverSlowItsParse) {
+    // The frame after the load begins, the worker has had no time worth counting; the scene must still open
+    // there, or a fast headless run would open it on a frame that depends on the machine.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        auto engine = MakeEngine();
+        auto op = engine->LoadSceneAsync("Table");
+        engine->RunFrame(0.02f);
+        ASSERT_TRUE(op->IsDone()) << "attempt " << attempt;
+        EXPECT_EQ(engine->ActiveScene().Name(), "Table");
+    }
+}
+
 /// A cell prefab with two components of one type, a child, and references into and out of itself.
 class PrefabSceneTest : public SceneTest {
 protected:

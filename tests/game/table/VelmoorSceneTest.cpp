@@ -9,6 +9,7 @@
 #include "engine/device/DeviceServices.h"
 #include "engine/device/RecordingDevice.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/core/TimeUtil.h"
 #include "game/GameTypes.h"
 #include "game/state/DownloadingConfig.h"
@@ -135,6 +136,15 @@ TEST_F(VelmoorSceneTest, AFirstStartLaysOutTheTableAndTapsDropOnlyAfterTheOpenin
 
     RunUntil(3.2);
     ASSERT_TRUE(GameData::FormalStart);
+    // A first start ends the opening with the redemption guide over the table: taps go to it, not the table.
+    Tap();
+    EXPECT_EQ(GameData::SurlusNormalBall, balls);
+    engine::EventSystem& events = mEngine->Service<engine::EventSystem>();
+    ASSERT_EQ(events.ClickByPath("GameCanvas/guide_redeem/card/btn_guid_redeem"), "");
+    // The guide leads to the redemption popup, which the player closes once its close button shows.
+    RunUntil(5.5);
+    ASSERT_EQ(events.ClickByPath("GameCanvas/pop_redeem_bg/pop_redeem/noThanks"), "");
+    RunUntil(6.5);
     Tap();
     EXPECT_EQ(GameData::SurlusNormalBall, balls - 1);
     EXPECT_EQ(GameData::smallBallList.size(), onTable + 1);
