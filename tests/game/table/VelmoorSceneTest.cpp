@@ -16,7 +16,6 @@
 #include "game/state/GameData.h"
 #include "game/state/GameSaveData.h"
 #include "game/state/Loading.h"
-#include "game/ui/GuideRedeem.h"
 #include "game/table/BallManager.h"
 #include "game/table/BallTriggerAwardManager.h"
 #include "tests/game/state/GameStateGuard.h"
@@ -119,9 +118,6 @@ protected:
 };
 
 TEST_F(VelmoorSceneTest, AFirstStartLaysOutTheTableAndTapsDropOnlyAfterTheOpening) {
-    // A first start also opens the redeem guide over the table, which takes every tap until it is
-    // answered; this player has answered it already, so that the taps reach the table.
-    engine::SettingsStore::Open(mData.File("settings.db"))->SetInt(GuideRedeem::kFirstKey, 1);
     OpenScene();
     EXPECT_EQ(GameData::smallBallList.size(), 61u);
     EXPECT_EQ(GameData::bigBallList.size(), 6u);
