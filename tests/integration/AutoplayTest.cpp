@@ -92,10 +92,11 @@ TEST(AutoplayTest, AnHourOfPlayReachesEveryFeatureAndLosesNoBall) {
     GTEST_SKIP() << "an hour of play is too slow under the sanitizers; the default build plays it";
 #endif
     testsupport::TempDir data;
-    // A player just short of the balance above which blue boxes replace green ones, so that the hour pays
-    // all three colours: green before the line, blue after it.
+    // A player $10 short of the balance above which blue boxes replace green ones: the hour's green wheel
+    // prizes and slot dollars carry the balance over the line after about a quarter of an hour (seed 11),
+    // so that the hour pays all three colours, green before the line and blue after it.
     const auto seed = testsupport::RunCommand(Velmoor() + " --headless --data-dir " + data.Str() +
-                                              " --script - 2>/dev/null <<'EOF'\nset DollarAmount int 17300\nquit\nEOF\n");
+                                              " --script - 2>/dev/null <<'EOF'\nset DollarAmount int 16500\nquit\nEOF\n");
     ASSERT_EQ(seed.status, 0);
     const auto run = Autoplay(data, "--seconds 3600 --seed 11");
     ASSERT_EQ(run.status, 0);

@@ -35,8 +35,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kStep = 0.02f;
-
 /// Tags of the trigger volumes a ball entered, in order, with the game time of each entry.
 class TriggerLog : public engine::ComponentOf<TriggerLog> {
 public:
@@ -48,10 +46,11 @@ public:
     std::vector<Entry> entries;
 
     void OnTriggerEnter(engine::Collider& other) override {
-        entries.push_back({other.Object().Tag(), GetEngine().GetClock().GameTime(), GetTransform().Position()});
+        entries.push_back(
+            {other.Object().Tag(), GetEngine().GetClock().GameTime(), GetTransform().Position()});
     }
-    /// The game's ball components take a ball out of play as it enters the ground, before this log, added
-    /// after them, hears of the entry; the only other way out of play is none.
+    /// The game's small-ball component takes a ball out of play as it enters the ground, before this log,
+    /// added after it, hears of the entry; nothing else deactivates a ball here.
     void OnDisable() override {
         if (!Entered("ground")) {
             entries.push_back({"ground", GetEngine().GetClock().GameTime(), GetTransform().Position()});
@@ -162,14 +161,16 @@ protected:
         return log;
     }
 
-    void Run(double seconds) { mEngine.RunFrames(static_cast<int>(std::lround(seconds * 60.0)), 1.0f / 60.0f); }
+    void Run(double seconds) {
+        mEngine.RunFrames(static_cast<int>(std::lround(seconds * 60.0)), 1.0f / 60.0f);
+    }
 
     static Vector3 Pos(const TriggerLog* log) { return log->Object().GetTransform().Position(); }
     /// Where a ball is and what it passed, for failure messages.
     static std::string Describe(const TriggerLog* log) {
         const Vector3 p = Pos(log);
-        std::string text = log->Object().Name() + " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
-                           std::to_string(p.z) + ") after";
+        std::string text = log->Object().Name() + " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
+                           ", " + std::to_string(p.z) + ") after";
         for (const auto& e : log->entries) {
             text += " " + e.tag + "@" + std::to_string(e.time) + " (" + std::to_string(e.position.x) + ", " +
                     std::to_string(e.position.y) + ")";
@@ -212,7 +213,8 @@ TEST_F(TablePhysicsTest, FirstStartLayoutRestsOnTheShelf) {
         EXPECT_TRUE(OnShelf(ball)) << ball->Object().Name() << " at " << p.x << ", " << p.y << ", " << p.z;
         EXPECT_NEAR(p.y, 0.3f + radius, 0.02f) << ball->Object().Name() << " is not lying on the shelf";
         EXPECT_LT(ball->Object().GetComponent<engine::RigidBody>()->Velocity().Length(), 0.05f);
-        EXPECT_TRUE(ball->entries.empty()) << ball->Object().Name() << " entered " << ball->entries.front().tag;
+        EXPECT_TRUE(ball->entries.empty())
+            << ball->Object().Name() << " entered " << ball->entries.front().tag;
     }
 }
 
@@ -238,8 +240,8 @@ TEST_F(TablePhysicsTest, DropsFallThroughOneBoxOntoTheShelf) {
         for (const std::string& tag : passed) {
             ++boxes[tag];
         }
-        EXPECT_TRUE(OnShelf(ball) || ball->Entered("ground")) << "drop at " << Pos(ball).x << ", " << Pos(ball).y
-                                                              << ", " << Pos(ball).z;
+        EXPECT_TRUE(OnShelf(ball) || ball->Entered("ground"))
+            << "drop at " << Pos(ball).x << ", " << Pos(ball).y << ", " << Pos(ball).z;
         EXPECT_TRUE(InWorld(ball)) << Describe(ball);
     }
     std::printf("boxes:");
@@ -296,10 +298,14 @@ TEST_F(TablePhysicsTest, PusherMovesBallsIntoTheScoringAreaAndTheGround) {
                 << "stuck outside play: " << Describe(ball);
         }
     }
-    std::printf("scored %d (big %d), lost over the sides %d, of %zu balls\n", scored, scoredBig, lost, mBalls.size());
-    EXPECT_GT(scored, 40);
-    EXPECT_GT(lost, 20);
-    EXPECT_GT(scoredBig, 0);
+    std::printf("scored %d (big %d), lost over the sides %d, of %zu balls\n", scored, scoredBig, lost,
+                mBalls.size());
+    // About half the front edge pays (between the side pieces and over their wings); the rest, and the
+    // gutters at the front corners, lose. A straight edge that pays only between the pieces scores about
+    // one ball in three.
+    EXPECT_GT(scored * 4, lost * 3);
+    EXPECT_GT(lost, scored / 2);
+    EXPECT_GE(scoredBig, 3);
 }
 
 TEST_F(TablePhysicsTest, EveryWheelBallPassesABoxBeforeTheCatcher) {
