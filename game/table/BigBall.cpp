@@ -101,10 +101,20 @@ int PartyTimePrize(const std::vector<int>& ladder, std::string_view name) {
 void BigBall::CollisionState(engine::Collider& collider) {
     const engine::SceneObject& volume = collider.Object();
     if (volume.CompareTag(kGroundTag)) {
-        // The ball stays where it fell; it only stops being listed, saved and counted. Its object stays
-        // active so that a wheel launch it runs carries on.
+        // The ball leaves play: it stops being listed, saved and counted. Its object stays active so that a
+        // wheel launch it runs carries on, but its body and picture go: hundreds of balls resting in the
+        // pit would otherwise wake each other with every new arrival.
         std::erase_if(GameData::bigBallList,
                       [this](const engine::Handle<BigBall>& ball) { return !ball || ball.Get() == this; });
+        for (engine::Collider* ownCollider : Object().GetComponents<engine::Collider>()) {
+            ownCollider->SetEnabled(false);
+        }
+        if (auto* body = Object().GetComponent<engine::RigidBody>()) {
+            body->SetEnabled(false);
+        }
+        for (engine::MeshRenderer* renderer : Object().GetComponents<engine::MeshRenderer>()) {
+            renderer->SetEnabled(false);
+        }
         return;
     }
     if (volume.CompareTag(kScoringAreaTag)) {

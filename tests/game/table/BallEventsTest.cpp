@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/store/SettingsStore.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string>
@@ -249,6 +251,32 @@ TEST_F(BigBallTest, TwoPlainBallsScoringLaunchTwoWheelBallsOnePointSevenSecondsA
     RunFor(0.1);
     EXPECT_TRUE(mInput->ifAutoMove);
     EXPECT_FALSE(mInput->ifMoveLeft);
+}
+
+TEST_F(BigBallTest, ABallThatReachesTheGroundLeavesThePhysicsButItsWheelLaunchGoesOn) {
+    engine::SceneObject* object = mEngine->InstantiatePrefab("bigball");
+    ASSERT_NE(object, nullptr);
+    BigBall* ball = object->AddComponent<BigBall>();
+    GameData::bigBallList.emplace_back(ball);
+    auto* body = object->GetComponent<engine::RigidBody>();
+    ASSERT_NE(body, nullptr);
+
+    ball->CollisionState(Volume("effectiveArea"));
+    ball->CollisionState(Volume("effectiveArea")); // a second launch owed, run by the same chain
+    ball->CollisionState(Volume("ground"));
+    EXPECT_TRUE(std::none_of(GameData::bigBallList.begin(), GameData::bigBallList.end(),
+                             [&](const engine::Handle<BigBall>& b) { return b.Get() == ball; }));
+    EXPECT_FALSE(body->Enabled());
+    for (const engine::Collider* collider : object->GetComponents<engine::Collider>()) {
+        EXPECT_FALSE(collider->Enabled());
+    }
+    EXPECT_TRUE(object->ActiveInHierarchy());
+
+    const engine::Handle<engine::SceneObject> firstWheelBall = ball->bigBall;
+    RunFor(1.8);
+    EXPECT_NE(ball->bigBall, firstWheelBall) << "the chain launched the second wheel ball";
+    RunFor(0.7);
+    EXPECT_TRUE(GameData::WhellCreateBigBall.empty());
 }
 
 TEST_F(BigBallTest, AWheelBallReachingTheCatcherWithoutPassingABoxPaysNothing) {
