@@ -29,8 +29,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr engine::Vector2 kTap{360.0f, 560.0f};
-constexpr int kBlocks = 10;
-constexpr double kBlockSeconds = 3.0;
+constexpr int kBlocks = 8;
+constexpr double kBlockSeconds = 20.0;
 
 double Seconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -73,6 +73,13 @@ int main() {
     GameConstData::ApplySettings(settings);
     engine::Engine engine(
         engine::EngineOptions{dir.Path().string(), assets, 7, {engine::RegisterEngineTypes, RegisterGameTypes}});
+    // A returning player: no first-run guide covers the table, so the taps drop balls from the start.
+    for (const char* key : {"firstRedeemClick", "firstGive", "firstIntoGame", "firstTiggerPartyTime",
+                            "firstTiggerJackpot"}) {
+        engine.Settings().SetInt(key, 1);
+    }
+    engine.Settings().SetInt("SurlusNormalBall", 9000);
+    engine.Settings().Commit();
     if (!engine.LoadScene("Loading")) {
         std::fprintf(stderr, "bench_game: cannot load the loading scene\n");
         return 1;
@@ -85,7 +92,7 @@ int main() {
         std::fprintf(stderr, "bench_game: the table did not open\n");
         return 1;
     }
-    Play(engine, 10.0);
+    Play(engine, 60.0);
 
     engine::PhysicsWorld& physics = engine.Service<engine::PhysicsWorld>();
     const int rawSteps = static_cast<int>(kBlockSeconds / engine::Clock::kFixedStep + 0.5);

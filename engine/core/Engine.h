@@ -193,6 +193,8 @@ private:
     class HookScope;
     void RegisterTree(SceneObject& object, Scene* scene);
     void RegisterComponent(Component& component);
+    /// Lists the component under each per-frame hook it overrides.
+    void AddToHookLists(const Component& component);
     void WakeTree(SceneObject& object);
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);
@@ -220,7 +222,9 @@ private:
     std::unique_ptr<Scene> mPersistentScene;
     std::unique_ptr<Scene> mPendingScene;
 
-    std::vector<uint8_t> mHooks;         // OverriddenHooks of mComponents[i], read without touching it
+    // Per hook bit (FixedUpdate, Update, LateUpdate, input), the ascending indices into mComponents of the
+    // components that override it: a pass visits only those, not every component of the scene.
+    std::array<std::vector<uint32_t>, 4> mHookLists;
     std::vector<Component*> mComponents; // creation order; null where destroyed until compaction
     size_t mNullComponents = 0;
     std::vector<Handle<Component>> mStartQueue;

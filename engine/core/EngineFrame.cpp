@@ -4,6 +4,7 @@
 #include "engine/store/SettingsStore.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace engine {
 
@@ -28,9 +29,13 @@ template <class Call> void Engine::ForEachStarted(uint8_t hook, Call&& call) {
     // Components added during the pass wait for the next one; destruction is deferred, so no slot
     // empties meanwhile, but a component may deactivate another.
     const size_t count = mComponents.size();
-    for (size_t i = 0; i < count; ++i) {
-        if ((mHooks[i] & hook) == 0) {
-            continue;
+    const std::vector<uint32_t>& list = mHookLists[static_cast<size_t>(std::countr_zero(hook))];
+    // A pass may add components (their indices land at the end) but never compacts, so indices stay put.
+    const size_t listed = list.size();
+    for (size_t k = 0; k < listed; ++k) {
+        const size_t i = list[k];
+        if (i >= count) {
+            break;
         }
         Component* c = mComponents[i];
         if (c != nullptr && c->mStarted && c->IsActiveAndEnabled()) {
@@ -153,6 +158,7 @@ void Engine::DispatchInput() {
         RunPhase(FramePhase::Input, [&](EngineModule& m) { m.OnInput(e); });
         ForEachStarted(Component::kInputHook, [&](Component& c) { c.OnInputEvent(e); });
     }
+    RunPhase(FramePhase::Input, [](EngineModule& m) { m.OnInputEnd(); });
 }
 
 void Engine::QueueInput(InputEventType type, Vector2 position) {

@@ -66,6 +66,8 @@ public:
     virtual void OnFrameBegin() {}
     /// Input: one event of the input stream (press, drag, release, layout, repaint).
     virtual void OnInput(const InputEvent& /*event*/) {}
+    /// Input: every event of this frame has been delivered (to modules and components).
+    virtual void OnInputEnd() {}
     /// FixedStep: `step` is in seconds.
     virtual void OnFixedStep(float /*step*/) {}
     /// AfterUpdate: advance by this frame's game-time and real-time deltas, in seconds.

@@ -68,7 +68,16 @@ void Engine::RegisterComponent(Component& c) {
         c.mRegistered = true;
         c.mIndex = mComponents.size();
         mComponents.push_back(&c);
-        mHooks.push_back(c.OverriddenHooks());
+        AddToHookLists(c);
+    }
+}
+
+void Engine::AddToHookLists(const Component& c) {
+    const uint8_t hooks = c.OverriddenHooks();
+    for (size_t bit = 0; bit < mHookLists.size(); ++bit) {
+        if ((hooks & (1u << bit)) != 0) {
+            mHookLists[bit].push_back(static_cast<uint32_t>(c.mIndex));
+        }
     }
 }
 
@@ -298,10 +307,12 @@ void Engine::CompactComponents() {
         return;
     }
     std::erase(mComponents, nullptr);
-    mHooks.resize(mComponents.size());
+    for (auto& list : mHookLists) {
+        list.clear();
+    }
     for (size_t i = 0; i < mComponents.size(); ++i) {
         mComponents[i]->mIndex = i;
-        mHooks[i] = mComponents[i]->OverriddenHooks();
+        AddToHookLists(*mComponents[i]);
     }
     mNullComponents = 0;
 }

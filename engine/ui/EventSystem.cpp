@@ -135,6 +135,11 @@ void EventSystem::CollectBelow(SceneObject& object, int sortingOrder, size_t lay
     if (!object.ActiveInHierarchy() || object.IsDestroyed()) {
         return;
     }
+    // A rectangle scaled to nothing (a closed popup) holds no point, and neither does anything below it.
+    const Vector3& scale = object.GetTransform().LocalScale();
+    if (scale.x == 0.0f || scale.y == 0.0f) {
+        return;
+    }
     if (const Canvas* canvas = object.GetComponent<Canvas>()) {
         if (!canvas->Enabled()) {
             return; // a disabled canvas draws nothing below it
@@ -161,8 +166,16 @@ void EventSystem::CollectBelow(SceneObject& object, int sortingOrder, size_t lay
     }
 }
 
+const std::vector<EventSystem::Target>& EventSystem::Targets() const {
+    if (!mInInput || !mTargetsKept) {
+        mTargets = CollectTargets();
+        mTargetsKept = mInInput;
+    }
+    return mTargets;
+}
+
 std::vector<RaycastResult> EventSystem::Raycast(Vector2 screenPoint) const {
-    const std::vector<Target> targets = CollectTargets();
+    const std::vector<Target>& targets = Targets();
     std::vector<RaycastResult> hits;
     for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
         if (it->graphic->GetRectTransform().ContainsScreenPoint(screenPoint)) {
@@ -188,6 +201,7 @@ bool EventSystem::IsPointerOverUI() const {
 // ---- Pointer events ----------------------------------------------------------------------------------
 
 void EventSystem::OnInput(const InputEvent& event) {
+    mInInput = true;
     switch (event.type) {
     case InputEventType::Press:
         Press(event.position);
@@ -199,8 +213,14 @@ void EventSystem::OnInput(const InputEvent& event) {
         Release(event.position);
         break;
     default:
-        break;
+        return;
     }
+    mTargetsKept = false;
+}
+
+void EventSystem::OnInputEnd() {
+    mInInput = false;
+    mTargetsKept = false;
 }
 
 void EventSystem::Press(Vector2 position) {

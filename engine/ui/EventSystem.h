@@ -44,6 +44,7 @@ public:
 
     FramePhases Phases() const override { return {FramePhase::Input}; }
     void OnInput(const InputEvent& event) override;
+    void OnInputEnd() override;
 
     /// Every widget under the point, topmost first. The pointers stay valid until objects are destroyed.
     std::vector<RaycastResult> Raycast(Vector2 screenPoint) const;
@@ -84,6 +85,9 @@ private:
     };
     /// Every graphic that catches taps, in drawing order (bottom first).
     std::vector<Target> CollectTargets() const;
+    /// The same; while the frame's input is delivered, kept from one hit test to the next until a pointer
+    /// event (whose handlers may change the interface) comes: a held finger asks several times a frame.
+    const std::vector<Target>& Targets() const;
     void CollectBelow(SceneObject& object, int sortingOrder, size_t layer, bool blocks, size_t& layerCount,
                       std::vector<Target>& out) const;
     SceneObject* TopmostAt(Vector2 screenPoint) const;
@@ -94,6 +98,9 @@ private:
 
     Engine& mEngine;
     std::vector<Handle<Canvas>> mCanvases;
+    bool mInInput = false;
+    mutable bool mTargetsKept = false;
+    mutable std::vector<Target> mTargets;
 
     bool mDown = false;
     Handle<SceneObject> mPress;
