@@ -1,7 +1,6 @@
 // The whole game headless against its bare physics, in one run: the loading scene opens the table, a
-// player taps every half second, and blocks of game frames (all game logic, the interface tree, timers,
-// the store's commits) alternate with blocks of Bullet stepping the same bodies alone, so that drifts of
-// the machine's speed fall on both alike. Then the once-a-second save with its end-of-frame commit at the
+// player taps every half second, and the game's frames (all game logic, the interface tree, timers, the
+// store's commits) are timed against the part of them that Bullet's stepping of the same bodies takes. Then the once-a-second save with its end-of-frame commit at the
 // full table, and the resident memory after the play. VELMOOR_BENCH_MINUTES (default 2) sets how many
 // minutes of play come before the memory reading; an hour is the figure worth watching.
 
@@ -29,8 +28,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr engine::Vector2 kTap{360.0f, 560.0f};
-constexpr int kBlocks = 8;
-constexpr double kBlockSeconds = 20.0;
+/// Game seconds of the measured play.
+constexpr double kPlaySeconds = 180.0;
 
 double Seconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -94,21 +93,16 @@ int main() {
     }
     Play(engine, 60.0);
 
+    // Bullet's own stepping is timed inside the same frames, so both sides step the same bodies in the
+    // same state: the game's figure is its frames' wall time, the physics' the part of it spent in Bullet.
     engine::PhysicsWorld& physics = engine.Service<engine::PhysicsWorld>();
-    const int rawSteps = static_cast<int>(kBlockSeconds / engine::Clock::kFixedStep + 0.5);
-    double gameWall = 0.0;
-    double rawWall = 0.0;
-    for (int block = 0; block < kBlocks; ++block) {
-        auto start = std::chrono::steady_clock::now();
-        Play(engine, kBlockSeconds);
-        gameWall += Seconds(start);
-        start = std::chrono::steady_clock::now();
-        physics.StepBulletOnly(engine::Clock::kFixedStep, rawSteps);
-        rawWall += Seconds(start);
-    }
-    const double played = kBlocks * kBlockSeconds;
-    const double gameFactor = played / gameWall;
-    const double rawFactor = played / rawWall;
+    const double bulletBefore = physics.BulletSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    Play(engine, kPlaySeconds);
+    const double gameWall = Seconds(start);
+    const double bulletWall = physics.BulletSeconds() - bulletBefore;
+    const double gameFactor = kPlaySeconds / gameWall;
+    const double rawFactor = kPlaySeconds / bulletWall;
     std::printf("bodies in the world: %d (%zu small and %zu big balls in play)\n", physics.ObjectCount(),
                 GameData::smallBallList.size(), GameData::bigBallList.size());
     std::printf("game real-time factor: %.1f (raw physics: %.1f)\n", gameFactor, rawFactor);
@@ -116,14 +110,14 @@ int main() {
 
     constexpr int kSaves = 200;
     engine::SettingsStore& store = engine.Settings();
-    auto start = std::chrono::steady_clock::now();
+    const auto saveStart = std::chrono::steady_clock::now();
     for (int i = 0; i < kSaves; ++i) {
         GameSaveData::Instance().SaveData();
         GameSaveData::Instance().SaveSmallBall();
         GameSaveData::Instance().SaveBigBall();
         store.Commit();
     }
-    const double save = Seconds(start) / kSaves;
+    const double save = Seconds(saveStart) / kSaves;
     std::printf("one save at the full table with its commit: %.3f ms\n", save * 1000.0);
     std::printf("save share of a 60 Hz frame: %.4f\n", save / (1.0 / 60.0));
 

@@ -12,8 +12,8 @@ void PhysicsWorld::OnFixedStep(float step) {
     mImpl->Step(step);
 }
 
-void PhysicsWorld::StepBulletOnly(float step, int count) {
-    mImpl->StepBulletOnly(step, count);
+double PhysicsWorld::BulletSeconds() const {
+    return mImpl->BulletSeconds();
 }
 
 void PhysicsWorld::SetGravity(const Vector3& gravity) {

@@ -35,10 +35,10 @@ public:
     /// One physics step of `step` seconds (the engine calls it after every FixedUpdate pass).
     void OnFixedStep(float step) override;
 
-    /// Steps Bullet alone `count` times by `step` seconds, with no transform sync and no trigger calls in
-    /// between, then writes the moved poses back once: the bare cost of the world's bodies, for benchmarks
-    /// that weigh what the engine and the game add to it. Trigger entries of these steps are not reported.
-    void StepBulletOnly(float step, int count);
+    /// Wall-clock seconds spent inside Bullet's own stepping since the world was made (not the engine's
+    /// syncing and trigger calls around it): for benchmarks that weigh what the engine and the game add to
+    /// the physics of the same bodies in the same run.
+    double BulletSeconds() const;
     /// Gravity for every body that uses it, in m/s².
     void SetGravity(const Vector3& gravity);
     Vector3 Gravity() const;

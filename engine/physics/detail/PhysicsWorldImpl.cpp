@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 namespace engine {
 namespace {
@@ -181,19 +182,12 @@ void PhysicsWorldImpl::Step(float step) {
     PushMovedTransforms();
     // One internal step of exactly `step`: with the default arguments Bullet steps at 1/60 s and keeps the
     // remainder for later, which would drift from the engine's fixed clock.
+    const auto start = std::chrono::steady_clock::now();
     mWorld->stepSimulation(step, 0);
+    mBulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     PullDynamicPoses();
     CollectTriggerEnters();
     DispatchTriggerEnters();
-}
-
-void PhysicsWorldImpl::StepBulletOnly(float step, int count) {
-    for (int i = 0; i < count; ++i) {
-        mWorld->stepSimulation(step, 0);
-    }
-    PullDynamicPoses();
-    // Entries that began in these steps are nobody's news: drop them with the rest of the step's pairs.
-    CollectTriggerEnters();
 }
 
 void PhysicsWorldImpl::ApplyMove(Binding& binding, uint64_t stamp) {

@@ -38,7 +38,7 @@ public:
 
     /// One physics step of exactly `step` seconds, trigger entries delivered after it.
     void Step(float step);
-    void StepBulletOnly(float step, int count);
+    double BulletSeconds() const { return mBulletSeconds; }
     void SetGravity(const Vector3& gravity);
     Vector3 Gravity() const;
     int ObjectCount() const;
@@ -100,6 +100,7 @@ private:
     std::unique_ptr<btBroadphaseInterface> mBroadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> mSolver;
     std::unique_ptr<btDiscreteDynamicsWorld> mWorld;
+    double mBulletSeconds = 0.0;
 
     std::vector<Binding> mBindings;
     std::vector<btGhostObject*> mTriggers;
