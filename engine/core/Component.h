@@ -64,6 +64,9 @@ public:
         kAllHooks = 15
     };
     virtual uint8_t OverriddenHooks() const { return kAllHooks; }
+    /// Bits a module gives its own families of component types, so that its hot loops can tell them apart
+    /// without a dynamic_cast per component (the UI's hit tests walk whole interface trees); 0 for none.
+    virtual uint32_t FamilyBits() const { return 0; }
 
     SceneObject& Object() const { return *mObject; }
     Transform& GetTransform() const;

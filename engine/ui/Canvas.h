@@ -11,6 +11,10 @@ namespace engine {
 /// is drawn, and hit, in its own sorting order. Higher sorting orders are drawn later (on top).
 class Canvas : public ComponentOf<Canvas> {
 public:
+    /// The UI families this type belongs to (see Component::FamilyBits).
+    static constexpr uint32_t kCanvasFamily = 1u;
+    uint32_t FamilyBits() const override { return kCanvasFamily; }
+
     static constexpr float kReferenceWidth = 720.0f;
     static constexpr float kReferenceHeight = 1280.0f;
     static constexpr Vector2 kReferenceResolution{kReferenceWidth, kReferenceHeight};

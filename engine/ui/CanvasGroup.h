@@ -10,6 +10,10 @@ namespace engine {
 /// decide hits: a fully transparent group still catches taps unless it stops blocking raycasts.
 class CanvasGroup : public ComponentOf<CanvasGroup> {
 public:
+    /// The UI families this type belongs to (see Component::FamilyBits).
+    static constexpr uint32_t kCanvasGroupFamily = 2u;
+    uint32_t FamilyBits() const override { return kCanvasGroupFamily; }
+
     float Alpha() const { return mAlpha; }
     /// Clamped to [0, 1].
     void SetAlpha(float alpha);

@@ -13,6 +13,7 @@
 #include "engine/ui/Selectable.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <tuple>
 
@@ -140,7 +141,34 @@ void EventSystem::CollectBelow(SceneObject& object, int sortingOrder, size_t lay
     if (scale.x == 0.0f || scale.y == 0.0f) {
         return;
     }
-    if (const Canvas* canvas = object.GetComponent<Canvas>()) {
+    // One look at each component's family bits instead of a dynamic_cast per type and component.
+    const Canvas* canvas = nullptr;
+    std::array<Graphic*, 4> graphics{};
+    size_t graphicCount = 0;
+    bool manyGraphics = false;
+    for (const auto& component : object.Components()) {
+        const uint32_t family = component->FamilyBits();
+        if (family == 0) {
+            continue;
+        }
+        if ((family & Canvas::kCanvasFamily) != 0 && canvas == nullptr) {
+            canvas = static_cast<const Canvas*>(component.get());
+        }
+        if ((family & CanvasGroup::kCanvasGroupFamily) != 0) {
+            const auto* group = static_cast<const CanvasGroup*>(component.get());
+            if (group->Enabled() && !group->BlocksRaycasts()) {
+                blocks = false;
+            }
+        }
+        if ((family & Graphic::kGraphicFamily) != 0) {
+            if (graphicCount < graphics.size()) {
+                graphics[graphicCount++] = static_cast<Graphic*>(component.get());
+            } else {
+                manyGraphics = true;
+            }
+        }
+    }
+    if (canvas != nullptr) {
         if (!canvas->Enabled()) {
             return; // a disabled canvas draws nothing below it
         }
@@ -149,15 +177,19 @@ void EventSystem::CollectBelow(SceneObject& object, int sortingOrder, size_t lay
             layer = layerCount++;
         }
     }
-    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-        if (group->Enabled() && !group->BlocksRaycasts()) {
-            blocks = false;
-        }
-    }
     if (blocks) {
-        for (Graphic* graphic : object.GetComponents<Graphic>()) {
+        const auto add = [&](Graphic* graphic) {
             if (graphic->RaycastTarget() && graphic->IsActiveAndEnabled()) {
                 out.push_back({graphic, sortingOrder, layer, out.size()});
+            }
+        };
+        if (manyGraphics) {
+            for (Graphic* graphic : object.GetComponents<Graphic>()) {
+                add(graphic);
+            }
+        } else {
+            for (size_t i = 0; i < graphicCount; ++i) {
+                add(graphics[i]);
             }
         }
     }

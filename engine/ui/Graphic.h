@@ -17,6 +17,10 @@ struct UiTransform;
 /// (subclasses that override OnEnable or OnDisable call these).
 class Graphic : public UIBehaviour, public UiDrawable {
 public:
+    /// The UI families this type belongs to (see Component::FamilyBits).
+    static constexpr uint32_t kGraphicFamily = 4u;
+    uint32_t FamilyBits() const override { return kGraphicFamily; }
+
     const Color& GetColor() const { return mColor; }
     void SetColor(const Color& color) { mColor = color; }
     /// Sets only the alpha channel.

@@ -201,10 +201,10 @@ TEST_F(NetMgrTest, FailingCallbackIsLoggedAndTheQueueGoesOn) {
                     [](const std::string&) { throw std::runtime_error("callback broke"); });
     NetMgr::GetData(mServer.Url("/echo"), [&](const Bytes& b) { bytes = b; });
 
-    ASSERT_TRUE(RunFramesUntil([&] { return bytes.has_value(); }));
+    // The transfers run side by side, so either may be answered first: wait for both answers.
+    ASSERT_TRUE(RunFramesUntil([&] { return bytes.has_value() && log.Contains("callback broke"); }));
     const std::string body = "GET:";
     EXPECT_EQ(*bytes, std::vector<std::uint8_t>(body.begin(), body.end()));
-    EXPECT_TRUE(log.Contains("callback broke"));
     EXPECT_EQ(NetMgr::Instance()->PendingCount(), 0u);
 }
 
