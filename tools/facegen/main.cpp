@@ -10,6 +10,8 @@
 #include "engine/render/PngEncoder.h"
 #include "engine/render/RgbaImage.h"
 
+#include "tools/common/PortableSine.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -19,7 +21,7 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+using toolmath::Sine;
 
 struct Point {
     double x;
@@ -33,27 +35,6 @@ struct Rgb {
     double b;
 };
 
-double Floor(double x) {
-    const auto i = static_cast<long long>(x);
-    return static_cast<double>(x < static_cast<double>(i) ? i - 1 : i);
-}
-
-/// sin(2·pi·turns): folded onto a quarter wave, then a Taylor series to x^11.
-double Sine(double turns) {
-    double x = turns - Floor(turns);
-    if (x >= 0.5) {
-        x -= 1.0;
-    }
-    if (x > 0.25) {
-        x = 0.5 - x;
-    } else if (x < -0.25) {
-        x = -0.5 - x;
-    }
-    const double y = kTwoPi * x;
-    const double y2 = y * y;
-    return y *
-           (1.0 - y2 / 6.0 * (1.0 - y2 / 20.0 * (1.0 - y2 / 42.0 * (1.0 - y2 / 72.0 * (1.0 - y2 / 110.0)))));
-}
 double Cosine(double turns) {
     return Sine(turns + 0.25);
 }

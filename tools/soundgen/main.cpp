@@ -6,6 +6,8 @@
 // between C libraries) and a fixed-seed noise generator, so a run reproduces the shipped files byte for
 // byte; a test checks that they have not drifted from this program.
 
+#include "tools/common/PortableSine.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -17,34 +19,12 @@
 namespace {
 
 constexpr int kRate = 22050;
-constexpr double kTwoPi = 6.283185307179586;
+using toolmath::Sine;
 
 using Buffer = std::vector<double>;
 
 size_t Frames(double seconds) {
     return static_cast<size_t>(seconds * kRate + 0.5);
-}
-
-double Floor(double x) {
-    const auto i = static_cast<long long>(x);
-    return static_cast<double>(x < static_cast<double>(i) ? i - 1 : i);
-}
-
-/// sin(2·pi·phase) for a phase in cycles: folded onto a quarter wave, then a Taylor series to x^11.
-double Sine(double phase) {
-    double x = phase - Floor(phase);
-    if (x >= 0.5) {
-        x -= 1.0;
-    }
-    if (x > 0.25) {
-        x = 0.5 - x;
-    } else if (x < -0.25) {
-        x = -0.5 - x;
-    }
-    const double y = kTwoPi * x;
-    const double y2 = y * y;
-    return y *
-           (1.0 - y2 / 6.0 * (1.0 - y2 / 20.0 * (1.0 - y2 / 42.0 * (1.0 - y2 / 72.0 * (1.0 - y2 / 110.0)))));
 }
 
 double Power(double base, int exponent) {
