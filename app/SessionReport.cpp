@@ -1,5 +1,7 @@
 #include "app/SessionReport.h"
 
+#include "game/ui/NumberText.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
@@ -11,10 +13,7 @@ const char* kColourNames[3] = {"yellow", "green", "blue"};
 const char* kModeNames[3] = {"boost", "jackpot", "party time"};
 
 std::string Dollars(long long cents) {
-    char text[48];
-    std::snprintf(text, sizeof text, "$%s%lld.%02lld", cents < 0 ? "-" : "", std::llabs(cents) / 100,
-                  std::llabs(cents) % 100);
-    return text;
+    return "$" + NumberText::TwoDecimals(static_cast<double>(cents) / 100.0);
 }
 
 std::string Amount(Emun::AwardType kind, long long amount) {
