@@ -1,8 +1,10 @@
 // The whole game headless against its bare physics, in one run: the loading scene opens the table, a
 // player taps every half second, and the game's frames (all game logic, the interface tree, timers, the
-// store's commits) are timed against the part of them that Bullet's stepping of the same bodies takes. Then the once-a-second save with its end-of-frame commit at the
-// full table, and the resident memory after the play. VELMOOR_BENCH_MINUTES (default 2) sets how many
-// minutes of play come before the memory reading; an hour is the figure worth watching.
+// store's commits) are timed against the part of them that Bullet's own work on the same bodies takes:
+// its stepping, and the bounds updates of the static colliders that turn with the wheel, which a bare
+// Bullet loop moving them would make as well. Then the once-a-second save with its end-of-frame commit
+// at the full table, and the resident memory after the play. VELMOOR_BENCH_MINUTES (default 2) sets how
+// many minutes of play come before the memory reading; an hour is the figure worth watching.
 
 #include "engine/all/EngineTypes.h"
 #include "engine/base/Log.h"
@@ -93,8 +95,8 @@ int main() {
     }
     Play(engine, 60.0);
 
-    // Bullet's own stepping is timed inside the same frames, so both sides step the same bodies in the
-    // same state: the game's figure is its frames' wall time, the physics' the part of it spent in Bullet.
+    // Bullet's own work is timed inside the same frames, so both sides step the same bodies in the same
+    // state: the game's figure is its frames' wall time, the physics' the part of it spent in Bullet.
     engine::PhysicsWorld& physics = engine.Service<engine::PhysicsWorld>();
     const double bulletBefore = physics.BulletSeconds();
     const auto start = std::chrono::steady_clock::now();

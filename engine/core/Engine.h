@@ -232,6 +232,7 @@ private:
     std::vector<Handle<Component>> mDestroyComponents;
 
     std::vector<InputEvent> mInputQueue;
+    std::vector<InputEvent> mInputDelivered; // this frame's events while DispatchInput delivers them
     PointerState mPointer;
     std::mutex mPostMutex;
     std::vector<std::function<void()>> mPosted;

@@ -5,23 +5,28 @@
 
 #include <algorithm>
 #include <bit>
+#include <tuple>
 
 namespace engine {
 
 template <class Call> void Engine::RunPhase(FramePhase phase, Call&& call) {
     const auto& list = mPhaseModules[static_cast<size_t>(phase)];
-    if (list.empty()) {
-        return;
-    }
-    // A module may add or remove modules (its own service's dependencies, itself) while it runs.
-    const std::vector<ModuleEntry> snapshot = list;
-    for (const ModuleEntry& entry : snapshot) {
-        const bool stillAdded = std::any_of(list.begin(), list.end(), [&](const ModuleEntry& e) {
-            return e.sequence == entry.sequence;
-        });
-        if (stillAdded) {
-            call(*entry.module);
+    // A module may add or remove modules (its own service's dependencies, itself) while it runs, so each
+    // turn looks up the next module in order that was there when the pass began and is there still;
+    // modules added meanwhile wait for the next pass. The list is sorted by rank, then sequence.
+    const uint64_t firstAdded = mNextModuleSequence;
+    const auto before = [](const ModuleEntry& a, const ModuleEntry& b) {
+        return std::tie(a.rank, a.sequence) < std::tie(b.rank, b.sequence);
+    };
+    auto next = list.begin();
+    while (next != list.end()) {
+        if (next->sequence >= firstAdded) {
+            ++next;
+            continue;
         }
+        const ModuleEntry entry = *next;
+        call(*entry.module);
+        next = std::upper_bound(list.begin(), list.end(), entry, before);
     }
 }
 
@@ -114,9 +119,10 @@ void Engine::RunStartPass() {
         std::vector<Handle<Component>> batch;
         batch.swap(mStartQueue);
         std::erase_if(batch, [](const Handle<Component>& h) { return !h; });
-        std::stable_sort(batch.begin(), batch.end(), [](const Handle<Component>& a, const Handle<Component>& b) {
-            return a.Get()->mIndex < b.Get()->mIndex;
-        });
+        std::stable_sort(batch.begin(), batch.end(),
+                         [](const Handle<Component>& a, const Handle<Component>& b) {
+                             return a.Get()->mIndex < b.Get()->mIndex;
+                         });
         for (auto& handle : batch) {
             Component* c = handle.Get();
             if (c == nullptr || c->mStarted) {
@@ -133,7 +139,9 @@ void Engine::RunStartPass() {
 }
 
 void Engine::DispatchInput() {
-    std::vector<InputEvent> events;
+    // The queue and the list being delivered trade places, so neither allocates once both have grown.
+    std::vector<InputEvent>& events = mInputDelivered;
+    events.clear();
     events.swap(mInputQueue);
     events.push_back({InputEventType::Layout, mPointer.position, 0.0f});
     events.push_back({InputEventType::Repaint, mPointer.position, 0.0f});

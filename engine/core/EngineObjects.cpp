@@ -40,6 +40,7 @@ SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
 SceneObject* Engine::Attach(std::unique_ptr<SceneObject> root, Scene& scene, SceneObject* parent) {
     SceneObject* raw = root.get();
     raw->mParent = parent;
+    raw->mTransform.ParentChanged();
     if (parent != nullptr) {
         parent->mChildren.push_back(std::move(root));
     } else {

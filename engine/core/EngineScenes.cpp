@@ -44,6 +44,7 @@ void Engine::SwitchScene(std::unique_ptr<Scene> next) {
     for (auto& root : roots) {
         SceneObject* raw = root.get();
         raw->mParent = nullptr;
+        raw->mTransform.ParentChanged();
         mActiveScene->mRoots.push_back(std::move(root));
         std::vector<SceneObject*> ignored;
         raw->RefreshActive(true, ignored);

@@ -76,6 +76,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
 
     Scene* targetScene = parent != nullptr ? parent->mScene : mScene;
     mParent = parent;
+    mTransform.ParentChanged();
     if (parent != nullptr) {
         parent->mChildren.push_back(std::move(self));
     } else {
@@ -194,6 +195,7 @@ std::unique_ptr<SceneObject> SceneObject::CloneNode(CloneRemap& copies) const {
     for (const auto& child : mChildren) {
         std::unique_ptr<SceneObject> cc = child->CloneNode(copies);
         cc->mParent = copy.get();
+        cc->mTransform.ParentChanged();
         copy->mChildren.push_back(std::move(cc));
     }
     return copy;
@@ -202,6 +204,7 @@ std::unique_ptr<SceneObject> SceneObject::CloneNode(CloneRemap& copies) const {
 void SceneObject::AddDetachedChild(std::unique_ptr<SceneObject> child) {
     assert(mScene == nullptr && child->mScene == nullptr);
     child->mParent = this;
+    child->mTransform.ParentChanged();
     mChildren.push_back(std::move(child));
 }
 

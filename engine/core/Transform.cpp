@@ -17,7 +17,42 @@ Transform* Transform::Parent() const {
     return parent != nullptr ? &parent->GetTransform() : nullptr;
 }
 
-void Transform::Touch() { mStamp = NextStamp(); }
+void Transform::Touch() {
+    mStamp = NextStamp();
+    MarkStale();
+}
+
+void Transform::ParentChanged() {
+    MarkStale();
+}
+
+void Transform::MarkStale() {
+    if (mStale) {
+        return;
+    }
+    mStale = true;
+    for (const auto& child : mOwner->Children()) {
+        child->GetTransform().MarkStale();
+    }
+}
+
+const Transform::WorldPose& Transform::World() const {
+    if (!mStale) {
+        return mWorld;
+    }
+    const Transform* parent = Parent();
+    if (parent == nullptr) {
+        mWorld = {mLocalPosition, mLocalRotation, mLocalScale, mStamp};
+    } else {
+        const WorldPose& up = parent->World();
+        mWorld.position = up.position + up.rotation * Vector3::Scale(up.scale, mLocalPosition);
+        mWorld.rotation = up.rotation * mLocalRotation;
+        mWorld.scale = Vector3::Scale(up.scale, mLocalScale);
+        mWorld.stamp = std::max(mStamp, up.stamp);
+    }
+    mStale = false;
+    return mWorld;
+}
 
 void Transform::SetLocalPosition(const Vector3& p) {
     mLocalPosition = p;
@@ -35,18 +70,15 @@ void Transform::SetLocalScale(const Vector3& s) {
 }
 
 Vector3 Transform::Position() const {
-    const Transform* parent = Parent();
-    return parent != nullptr ? parent->TransformPoint(mLocalPosition) : mLocalPosition;
+    return World().position;
 }
 
 Quaternion Transform::Rotation() const {
-    const Transform* parent = Parent();
-    return parent != nullptr ? parent->Rotation() * mLocalRotation : mLocalRotation;
+    return World().rotation;
 }
 
 Vector3 Transform::LossyScale() const {
-    const Transform* parent = Parent();
-    return parent != nullptr ? Vector3::Scale(parent->LossyScale(), mLocalScale) : mLocalScale;
+    return World().scale;
 }
 
 void Transform::SetPosition(const Vector3& p) {
@@ -59,20 +91,33 @@ void Transform::SetRotation(const Quaternion& q) {
     SetLocalRotation(parent != nullptr ? parent->Rotation().Inverse() * q : q);
 }
 
-Vector3 Transform::TransformPoint(const Vector3& local) const {
-    return Position() + Rotation() * Vector3::Scale(LossyScale(), local);
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    const Transform* parent = Parent();
+    if (parent == nullptr) {
+        mLocalPosition = p;
+        mLocalRotation = q.Normalized();
+    } else {
+        mLocalPosition = parent->InverseTransformPoint(p);
+        mLocalRotation = (parent->Rotation().Inverse() * q).Normalized();
+    }
+    Touch();
 }
 
-Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-    Vector3 s = LossyScale();
-    Vector3 v = Rotation().Inverse() * (world - Position());
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+    const WorldPose& world = World();
+    return world.position + world.rotation * Vector3::Scale(world.scale, local);
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
+    const WorldPose& world = World();
+    const Vector3 s = world.scale;
+    const Vector3 v = world.rotation.Inverse() * (point - world.position);
     auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
     return {safeDiv(v.x, s.x), safeDiv(v.y, s.y), safeDiv(v.z, s.z)};
 }
 
 uint64_t Transform::ChangeStamp() const {
-    const Transform* parent = Parent();
-    return parent != nullptr ? std::max(mStamp, parent->ChangeStamp()) : mStamp;
+    return World().stamp;
 }
 
 } // namespace engine

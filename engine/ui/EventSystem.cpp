@@ -40,10 +40,10 @@ template <class Handler> SceneObject* HandlerOf(SceneObject* object) {
 }
 
 /// Calls `fn` on every active, enabled handler of `object`. A handler may change the tree: the targets
-/// are taken first and each is checked again before its call.
-template <class Handler, class Fn> void Execute(SceneObject* object, Fn fn) {
+/// are taken first and each is checked again before its call. True when a handler was called.
+template <class Handler, class Fn> bool Execute(SceneObject* object, Fn fn) {
     if (object == nullptr) {
-        return;
+        return false;
     }
     std::vector<Handle<Component>> targets;
     for (const auto& c : object->Components()) {
@@ -51,12 +51,15 @@ template <class Handler, class Fn> void Execute(SceneObject* object, Fn fn) {
             targets.emplace_back(c.get());
         }
     }
+    bool called = false;
     for (const auto& handle : targets) {
         Component* c = handle.Get();
         if (c != nullptr && c->IsActiveAndEnabled()) {
             fn(*dynamic_cast<Handler*>(c));
+            called = true;
         }
     }
+    return called;
 }
 
 bool UsesDragThreshold(const SceneObject& object) {
@@ -202,6 +205,7 @@ const std::vector<EventSystem::Target>& EventSystem::Targets() const {
     if (!mInInput || !mTargetsKept) {
         mTargets = CollectTargets();
         mTargetsKept = mInInput;
+        mTopmostKept = false;
     }
     return mTargets;
 }
@@ -218,8 +222,14 @@ std::vector<RaycastResult> EventSystem::Raycast(Vector2 screenPoint) const {
 }
 
 SceneObject* EventSystem::TopmostAt(Vector2 screenPoint) const {
+    if (mInInput && mTargetsKept && mTopmostKept && mTopmostPoint == screenPoint) {
+        return mTopmost;
+    }
     const std::vector<RaycastResult> hits = Raycast(screenPoint);
-    return hits.empty() ? nullptr : hits.front().object;
+    mTopmost = hits.empty() ? nullptr : hits.front().object;
+    mTopmostPoint = screenPoint;
+    mTopmostKept = mTargetsKept;
+    return mTopmost;
 }
 
 bool EventSystem::IsPointerOverUI(Vector2 screenPoint) const {
@@ -234,6 +244,7 @@ bool EventSystem::IsPointerOverUI() const {
 
 void EventSystem::OnInput(const InputEvent& event) {
     mInInput = true;
+    mHandlersCalled = false;
     switch (event.type) {
     case InputEventType::Press:
         Press(event.position);
@@ -247,7 +258,9 @@ void EventSystem::OnInput(const InputEvent& event) {
     default:
         return;
     }
-    mTargetsKept = false;
+    if (mHandlersCalled) {
+        mTargetsKept = false; // the handlers may have changed the interface
+    }
 }
 
 void EventSystem::OnInputEnd() {
@@ -269,6 +282,7 @@ void EventSystem::Press(Vector2 position) {
     if (InputField* focused = mFocused.Get();
         focused != nullptr && HandlerOf<IPointerClickHandler>(hit) != &focused->Object()) {
         SetFocusedInput(nullptr);
+        mHandlersCalled = true;
     }
 
     PointerEventData data;
@@ -280,7 +294,8 @@ void EventSystem::Press(Vector2 position) {
     data.dragObject = drag;
     if (press != nullptr) {
         data.pressObject = press;
-        Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+        mHandlersCalled |=
+            Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     } else {
         press = HandlerOf<IPointerClickHandler>(hit);
     }
@@ -310,7 +325,8 @@ void EventSystem::Move(Vector2 position) {
         (!UsesDragThreshold(*drag) || Vector2::Distance(position, mPressPosition) >= kDragThreshold)) {
         mDragging = true;
         data.dragging = true;
-        Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+        mHandlersCalled |=
+            Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
     }
     if (!mDragging) {
         return;
@@ -318,13 +334,14 @@ void EventSystem::Move(Vector2 position) {
     data.dragging = true;
     if (SceneObject* press = mPress.Get(); press != drag) {
         // The press turned into a drag of something else (a button inside a scroll view): no click.
-        Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        mHandlersCalled |=
+            Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
         mPress.Reset();
         mEligibleForClick = false;
         data.pressObject = nullptr;
     }
     if (SceneObject* target = mDrag.Get()) {
-        Execute<IDragHandler>(target, [&](IDragHandler& h) { h.OnDrag(data); });
+        mHandlersCalled |= Execute<IDragHandler>(target, [&](IDragHandler& h) { h.OnDrag(data); });
     }
 }
 
@@ -345,15 +362,17 @@ void EventSystem::Release(Vector2 position) {
     mLastPosition = position;
 
     SceneObject* press = mPress.Get();
-    Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    mHandlersCalled |= Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     if (press != nullptr && mEligibleForClick && HandlerOf<IPointerClickHandler>(hit) == press) {
-        Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+        mHandlersCalled |=
+            Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
     }
     if (mDragging) {
         if (SceneObject* dropTarget = HandlerOf<IDropHandler>(hit)) {
-            Execute<IDropHandler>(dropTarget, [&](IDropHandler& h) { h.OnDrop(data); });
+            mHandlersCalled |= Execute<IDropHandler>(dropTarget, [&](IDropHandler& h) { h.OnDrop(data); });
         }
-        Execute<IEndDragHandler>(mDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+        mHandlersCalled |=
+            Execute<IEndDragHandler>(mDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(data); });
     }
     mPress.Reset();
     mDrag.Reset();

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/base/Handle.h"
 #include "engine/core/EngineModule.h"
 #include "engine/core/EngineService.h"
-#include "engine/base/Handle.h"
 #include "engine/math/Vector2.h"
 
 #include <string>
@@ -86,7 +86,7 @@ private:
     /// Every graphic that catches taps, in drawing order (bottom first).
     std::vector<Target> CollectTargets() const;
     /// The same; while the frame's input is delivered, kept from one hit test to the next until a pointer
-    /// event (whose handlers may change the interface) comes: a held finger asks several times a frame.
+    /// event reaches a handler (which may change the interface): a held finger asks several times a frame.
     const std::vector<Target>& Targets() const;
     void CollectBelow(SceneObject& object, int sortingOrder, size_t layer, bool blocks, size_t& layerCount,
                       std::vector<Target>& out) const;
@@ -101,6 +101,11 @@ private:
     bool mInInput = false;
     mutable bool mTargetsKept = false;
     mutable std::vector<Target> mTargets;
+    bool mHandlersCalled = false; // by the pointer event being delivered
+    // The last TopmostAt answer, good while the targets it was found among are kept.
+    mutable bool mTopmostKept = false;
+    mutable Vector2 mTopmostPoint;
+    mutable SceneObject* mTopmost = nullptr;
 
     bool mDown = false;
     Handle<SceneObject> mPress;

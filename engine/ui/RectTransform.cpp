@@ -21,10 +21,23 @@ struct RectChain {
     std::vector<Level> levels; // [0] is the rectangle asked about
     int canvas = -1;           // index of the topmost canvas, -1 outside any canvas
 
+    /// Deep enough for the interface trees in use, so that a chain allocates once.
+    static constexpr size_t kTypicalDepth = 16;
+
+    static bool HasCanvas(const SceneObject& object) {
+        for (const auto& component : object.Components()) {
+            if ((component->FamilyBits() & Canvas::kCanvasFamily) != 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     explicit RectChain(const RectTransform& start) {
+        levels.reserve(kTypicalDepth);
         for (const SceneObject* o = &start.Object(); o != nullptr; o = o->Parent()) {
             levels.push_back({o, o->GetComponent<RectTransform>(), {}});
-            if (o->GetComponent<Canvas>() != nullptr) {
+            if (HasCanvas(*o)) {
                 canvas = static_cast<int>(levels.size()) - 1;
             }
         }

@@ -37,9 +37,10 @@ void FreeGift::Awake() {
 
 void FreeGift::Update() {
     if (engine::SceneObject* light = rotationBg.Get()) {
+        static const engine::Quaternion kTurn =
+            engine::Quaternion::Euler(engine::Vector3(0.0f, 0.0f, kRotationPerFrame));
         engine::Transform& t = light->GetTransform();
-        t.SetLocalRotation(t.LocalRotation() *
-                           engine::Quaternion::Euler(engine::Vector3(0.0f, 0.0f, kRotationPerFrame)));
+        t.SetLocalRotation(t.LocalRotation() * kTurn);
     }
 }
 

@@ -84,8 +84,11 @@ private:
     /// Enters the object in mBindings and its user indices; a serial of 0 is replaced by a new one.
     Binding& Bind(btCollisionObject& object, Transform& transform, const Vector3& offset, Motion motion,
                   int& serial);
+    /// Takes a move by code into Bullet; a static object's new bounds wait for BoundMovedStatics.
     void ApplyMove(Binding& binding, uint64_t stamp);
     void PushMovedTransforms();
+    /// Brings the bounds of the static objects ApplyMove moved up to date and wakes what they land in.
+    void BoundMovedStatics();
     void RunRebuilds();
     void PullDynamicPoses();
     void CollectTriggerEnters();
@@ -108,6 +111,7 @@ private:
 
     // Per-step scratch, kept to reuse its memory.
     std::vector<std::pair<RigidBody*, Collider*>> mRebuilds; // owners whose shapes need the new scale
+    std::vector<btCollisionObject*> mMovedStatics;           // moved by ApplyMove, bounds not yet updated
     std::vector<uint64_t> mOverlaps;                         // trigger pairs touching after this step, sorted
     std::vector<uint64_t> mPreviousOverlaps;                 // the same after the step before
     std::vector<TriggerEnter> mEnters;

@@ -41,8 +41,8 @@ public:
 class TraceModule : public EngineModule {
 public:
     FramePhases Phases() const override {
-        return {FramePhase::FrameBegin, FramePhase::FixedStep, FramePhase::AfterUpdate, FramePhase::Layout,
-                FramePhase::Render, FramePhase::FrameEnd};
+        return {FramePhase::FrameBegin, FramePhase::FixedStep, FramePhase::AfterUpdate,
+                FramePhase::Layout,     FramePhase::Render,    FramePhase::FrameEnd};
     }
     void OnFrameBegin() override { gTrace.push_back("module.FrameBegin"); }
     void OnFixedStep(float) override { gTrace.push_back("module.FixedStep"); }
@@ -91,18 +91,17 @@ TEST_F(FrameTest, PhasesRunInTheContractOrder) {
     // 0.02 s frames: exactly one fixed step per frame.
     engine.RunFrame(0.02f);
     // Input goes to started components only, so the first frame's events reach nobody.
-    std::vector<std::string> expected = {"module.FrameBegin", "a.Start",       "a.FixedUpdate",
-                                         "module.FixedStep",  "a.Update",      "module.AfterUpdate",
-                                         "a.LateUpdate",      "module.Layout", "module.Render",
-                                         "module.FrameEnd"};
+    std::vector<std::string> expected = {
+        "module.FrameBegin",  "a.Start",      "a.FixedUpdate", "module.FixedStep", "a.Update",
+        "module.AfterUpdate", "a.LateUpdate", "module.Layout", "module.Render",    "module.FrameEnd"};
     EXPECT_EQ(gTrace, expected);
 
     gTrace.clear();
     engine.QueueInput(InputEventType::Press, {10, 20});
     engine.RunFrame(0.02f);
-    expected = {"module.FrameBegin", "a.Input.Press", "a.Input.Layout",     "a.Input.Repaint",
-                "a.FixedUpdate",     "module.FixedStep", "a.Update",         "module.AfterUpdate",
-                "a.LateUpdate",      "module.Layout",  "module.Render",      "module.FrameEnd"};
+    expected = {"module.FrameBegin", "a.Input.Press",    "a.Input.Layout", "a.Input.Repaint",
+                "a.FixedUpdate",     "module.FixedStep", "a.Update",       "module.AfterUpdate",
+                "a.LateUpdate",      "module.Layout",    "module.Render",  "module.FrameEnd"};
     EXPECT_EQ(gTrace, expected);
     EXPECT_TRUE(engine.Pointer().down);
     engine.RemoveModule(&module);
@@ -301,13 +300,15 @@ TEST_F(FrameTest, StartPassGoesInCreationOrderNotActivationOrder) {
     sleeper->SetActive(true);
     gTrace.clear();
     engine.RunFrame(0.02f);
-    auto pos = [](const std::string& s) { return std::find(gTrace.begin(), gTrace.end(), s) - gTrace.begin(); };
+    auto pos = [](const std::string& s) {
+        return std::find(gTrace.begin(), gTrace.end(), s) - gTrace.begin();
+    };
     ASSERT_LT(pos("second.Start"), static_cast<long>(gTrace.size()));
     EXPECT_LT(pos("first.Start"), pos("second.Start"));
 }
 
 namespace {
-/// A FrameBegin module that records its name and may remove another module when it runs.
+/// A FrameBegin module that records its name and may remove and add modules when it runs.
 class NamedModule : public EngineModule {
 public:
     NamedModule(std::string name, int rank) : mName(std::move(name)), mRank(rank) {}
@@ -318,8 +319,13 @@ public:
         if (removes != nullptr) {
             Engine::Current().RemoveModule(removes);
         }
+        for (EngineModule* module : adds) {
+            Engine::Current().AddModule(module);
+        }
+        adds.clear();
     }
     EngineModule* removes = nullptr;
+    std::vector<EngineModule*> adds;
 
 private:
     std::string mName;
@@ -333,7 +339,8 @@ TEST_F(FrameTest, ModulesOfAPhaseRunByRankThenInTheOrderTheyWereAdded) {
     NamedModule firstOfZero("zero.a", 0);
     NamedModule secondOfZero("zero.b", 0);
     NamedModule transport("transport", EngineModule::kTransportRank);
-    for (EngineModule* m : std::initializer_list<EngineModule*>{&late, &firstOfZero, &secondOfZero, &transport}) {
+    for (EngineModule* m :
+         std::initializer_list<EngineModule*>{&late, &firstOfZero, &secondOfZero, &transport}) {
         engine.AddModule(m);
     }
     engine.AddModule(&late); // a second add changes nothing
@@ -345,7 +352,20 @@ TEST_F(FrameTest, ModulesOfAPhaseRunByRankThenInTheOrderTheyWereAdded) {
     firstOfZero.removes = &late;
     engine.RunFrame(0.02f);
     EXPECT_EQ(gTrace, (std::vector<std::string>{"transport", "zero.a", "zero.b"}));
-    for (EngineModule* m : std::initializer_list<EngineModule*>{&firstOfZero, &secondOfZero, &transport}) {
+
+    // One that removes itself runs no more; modules added during a pass wait for the next one, whether
+    // their rank puts them before or after the module that added them.
+    gTrace.clear();
+    NamedModule early("early", -1);
+    NamedModule last("last", 9);
+    firstOfZero.removes = &firstOfZero;
+    secondOfZero.adds = {&early, &last};
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"transport", "zero.a", "zero.b"}));
+    gTrace.clear();
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"transport", "early", "zero.b", "last"}));
+    for (EngineModule* m : std::initializer_list<EngineModule*>{&secondOfZero, &transport, &early, &last}) {
         engine.RemoveModule(m);
     }
 }

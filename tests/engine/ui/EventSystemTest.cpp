@@ -43,6 +43,17 @@ public:
     void OnDrop(const PointerEventData&) override { events.push_back("drop"); }
 };
 
+/// Asks, as the table's input does after the interface has had each event, whether the finger is on it.
+class OverUiAsker : public ComponentOf<OverUiAsker> {
+public:
+    std::vector<bool> answers;
+    void OnInputEvent(const InputEvent& event) override {
+        if (event.type == InputEventType::Press || event.type == InputEventType::Release) {
+            answers.push_back(GetEngine().Service<EventSystem>().IsPointerOverUI(event.position));
+        }
+    }
+};
+
 class EventSystemTest : public UiFixture {
 protected:
     Button* MakeButton(SceneObject* parent, std::string name, Vector2 center, int* clicks) {
@@ -155,6 +166,40 @@ TEST_F(EventSystemTest, IsPointerOverUiHonoursTargetsGroupsAndScale) {
     mCanvas->GetComponent<Canvas>()->SetEnabled(false);
     MakeImage(mCanvas, "widget", {0, 0}, {100, 100});
     EXPECT_FALSE(Events().IsPointerOverUI(Screen({0, 0}))) << "disabled canvas";
+}
+
+TEST_F(EventSystemTest, InputAfterTheHandlersSeesWhatTheyChanged) {
+    int opened = 0;
+    int closed = 0;
+    Button* open = MakeButton(mCanvas, "open", {0, 0}, &opened);
+    // A panel over the whole screen that closes when tapped anywhere.
+    Button* panel = MakeButton(mCanvas, "panel", {0, 0}, &closed);
+    RectTransform::Of(panel->Object()).SetSizeDelta({720, 1280});
+    SceneObject& panelObject = panel->Object();
+    panelObject.GetTransform().SetLocalScale({0, 0, 0});
+    open->OnClick().AddListener([&] { panelObject.GetTransform().SetLocalScale({1, 1, 1}); });
+    panel->OnClick().AddListener([&] { panelObject.GetTransform().SetLocalScale({0, 0, 0}); });
+    auto* asker = mEngine.CreateObject("asker")->AddComponent<OverUiAsker>();
+    mEngine.RunFrame(kFrame);
+
+    struct Case {
+        const char* label;
+        Vector2 at;
+        std::vector<bool> answers; // at the press, then at the release
+    };
+    const Case cases[] = {
+        {"a tap on the empty screen", {0, 400}, {false, false}},
+        {"a tap that opens the panel", {0, 0}, {true, true}},
+        {"a tap that closes it", {0, 400}, {true, false}},
+        {"a tap on the empty screen again", {0, 400}, {false, false}},
+    };
+    for (const Case& c : cases) {
+        asker->answers.clear();
+        Tap(Screen(c.at));
+        EXPECT_EQ(asker->answers, c.answers) << c.label;
+    }
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(closed, 1);
 }
 
 TEST_F(EventSystemTest, PressTurnsIntoDragPastTheThreshold) {
