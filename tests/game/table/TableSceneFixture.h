@@ -71,6 +71,7 @@ struct PlayStateGuard {
         GameData::bigBallList.clear();
         ConfigData::Instance().slotResult = script;
         Velmoor::ballManager.reset();
+        Velmoor::ballTriggerAwardManager.reset();
     }
 
     const int lottery = GameData::LotteryAmount;
@@ -114,9 +115,13 @@ protected:
         engine::Log::SetStderr(true);
     }
 
-    /// Opens the scene on a fresh data directory whose store `prepare` may fill first, and runs its first
-    /// frame. Any scene opened before is gone first, with its balls and managers.
-    void OpenScene(const std::function<void(engine::SettingsStore&)>& prepare = {}) {
+    /// Where OpenScene plays: a fresh data directory, or the one of the scene opened before (a restart).
+    enum class DataDir { Fresh, Kept };
+
+    /// Opens the scene on a data directory whose store `prepare` may fill first, and runs its first frame.
+    /// Any scene opened before is gone first, with its balls and managers, its writes committed.
+    void OpenScene(const std::function<void(engine::SettingsStore&)>& prepare = {},
+                   DataDir dataDir = DataDir::Fresh) {
         mEngine.reset();
         Velmoor::ballManager.reset();
         Velmoor::ballTriggerAwardManager.reset();
@@ -126,7 +131,9 @@ protected:
         mSprays.clear();
         mReelStops.clear();
         mHeard.clear();
-        mData = std::make_unique<testsupport::TempDir>();
+        if (dataDir == DataDir::Fresh || !mData) {
+            mData = std::make_unique<testsupport::TempDir>();
+        }
         engine::EngineOptions options;
         options.dataDir = mData->Str();
         options.types = {engine::RegisterEngineTypes, RegisterGameTypes};

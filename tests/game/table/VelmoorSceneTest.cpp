@@ -1,38 +1,14 @@
-#include "game/table/Velmoor.h"
-
-#include "engine/all/EngineTypes.h"
-#include "engine/base/Log.h"
-#include "engine/core/Engine.h"
 #include "engine/core/InputEvent.h"
-#include "engine/core/Resources.h"
-#include "engine/core/SceneObject.h"
-#include "engine/device/DeviceServices.h"
-#include "engine/device/RecordingDevice.h"
-#include "engine/store/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
-#include "framework/core/TimeUtil.h"
-#include "game/GameTypes.h"
-#include "game/state/DownloadingConfig.h"
 #include "game/state/GameData.h"
-#include "game/state/GameSaveData.h"
-#include "game/state/Loading.h"
-#include "game/table/BallManager.h"
-#include "game/table/BallTriggerAwardManager.h"
-#include "tests/game/state/GameStateGuard.h"
-#include "tests/support/TempDir.h"
+#include "tests/game/table/TableSceneFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 /// Balls in a stored ball string (entries joined by ",").
 int CountNumbers(const std::string& text) {
@@ -51,70 +27,16 @@ std::string FirstEntries(const std::string& text, int count) {
     return text.substr(0, end);
 }
 
-/// Drives the game scene "Velmoor" headless, as the loading scene leaves it: the configuration table is
-/// in place before the scene's first frame.
-class VelmoorSceneTest : public ::testing::Test {
+/// The game scene "Velmoor" as a player meets it: first starts and restarts, with taps on the table.
+class VelmoorSceneTest : public tablescene::TableSceneFixture {
 protected:
-    void SetUp() override {
-        engine::Log::SetStderr(false);
-        GameSaveData::Instance().SetClock([this] { return mNow; });
-    }
-    void TearDown() override {
-        mEngine.reset();
-        GameSaveData::Instance().SetClock({});
-        Velmoor::ballTriggerAwardManager.reset();
-        Velmoor::ballManager.reset();
-        GameData::FormalStart = false;
-        GameData::firstIntoGame = 0;
-        GameData::smallBallList.clear();
-        GameData::bigBallList.clear();
-        engine::Log::SetStderr(true);
-    }
-
-    /// Opens the scene on the test's data directory and runs its first frame.
-    void OpenScene() {
-        mEngine.reset();
-        GameData::smallBallList.clear();
-        GameData::bigBallList.clear();
-        GameData::FormalStart = false;
-        engine::EngineOptions options;
-        options.dataDir = mData.Str();
-        options.types = {engine::RegisterEngineTypes, RegisterGameTypes};
-        mEngine = std::make_unique<engine::Engine>(options);
-        mEngine->Service<engine::DeviceServices>().Set(std::make_unique<engine::RecordingDevice>(*mEngine));
-
-        engine::SceneObject* loaders = mEngine->CreateObject(Loading::kLoadersObject);
-        mEngine->MarkPersistent(loaders);
-        loaders->SetActive(false);
-        auto* config = loaders->AddComponent<DownloadingConfig>();
-        std::ifstream file(engine::Resources::DefaultRoot() + "/data/config.txt");
-        std::stringstream text;
-        text << file.rdbuf();
-        config->Parse(text.str());
-        Loading::downloadingConfig = config;
-
-        ASSERT_TRUE(mEngine->LoadScene("Velmoor"));
-        mEngine->RunFrame(kFrame);
-    }
-
-    void RunUntil(double seconds) {
-        while (mEngine->GetClock().GameTime() < seconds) {
-            mEngine->RunFrame(kFrame);
-        }
-    }
-
     /// A tap in the middle of the table, away from the interface's buttons.
     void Tap() {
         mEngine->QueueInput(engine::InputEventType::Press, {360.0f, 700.0f});
-        mEngine->RunFrame(kFrame);
+        Step();
         mEngine->QueueInput(engine::InputEventType::Release, {360.0f, 700.0f});
-        mEngine->RunFrame(kFrame);
+        Step();
     }
-
-    GameStateGuard mGuard;
-    const std::chrono::system_clock::time_point mNow = std::chrono::system_clock::now();
-    testsupport::TempDir mData;
-    std::unique_ptr<engine::Engine> mEngine;
 };
 
 TEST_F(VelmoorSceneTest, AFirstStartLaysOutTheTableAndTapsDropOnlyAfterTheOpening) {
@@ -157,7 +79,7 @@ TEST_F(VelmoorSceneTest, ARestartKeepsTheStoredBallsBecauseTheFirstSaveFollowsTh
     mEngine->Settings().SetString("smallBallString", FirstEntries(smallBalls, 5));
     mEngine->Settings().SetString("bigBallString", FirstEntries(bigBalls, 2));
 
-    OpenScene();
+    OpenScene({}, DataDir::Kept);
     EXPECT_EQ(GameData::smallBallList.size(), 5u);
     EXPECT_EQ(GameData::bigBallList.size(), 2u);
     EXPECT_EQ(CountNumbers(mEngine->Settings().GetString("smallBallString")), 5);
