@@ -13,7 +13,6 @@
 #include "engine/ui/Selectable.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <tuple>
 
@@ -144,16 +143,10 @@ void EventSystem::CollectBelow(SceneObject& object, int sortingOrder, size_t lay
     if (scale.x == 0.0f || scale.y == 0.0f) {
         return;
     }
-    // One look at each component's family bits instead of a dynamic_cast per type and component.
+    // Components are told apart by their family bits instead of a dynamic_cast per type and component.
     const Canvas* canvas = nullptr;
-    std::array<Graphic*, 4> graphics{};
-    size_t graphicCount = 0;
-    bool manyGraphics = false;
     for (const auto& component : object.Components()) {
         const uint32_t family = component->FamilyBits();
-        if (family == 0) {
-            continue;
-        }
         if ((family & Canvas::kCanvasFamily) != 0 && canvas == nullptr) {
             canvas = static_cast<const Canvas*>(component.get());
         }
@@ -161,13 +154,6 @@ void EventSystem::CollectBelow(SceneObject& object, int sortingOrder, size_t lay
             const auto* group = static_cast<const CanvasGroup*>(component.get());
             if (group->Enabled() && !group->BlocksRaycasts()) {
                 blocks = false;
-            }
-        }
-        if ((family & Graphic::kGraphicFamily) != 0) {
-            if (graphicCount < graphics.size()) {
-                graphics[graphicCount++] = static_cast<Graphic*>(component.get());
-            } else {
-                manyGraphics = true;
             }
         }
     }
@@ -181,18 +167,13 @@ void EventSystem::CollectBelow(SceneObject& object, int sortingOrder, size_t lay
         }
     }
     if (blocks) {
-        const auto add = [&](Graphic* graphic) {
+        for (const auto& component : object.Components()) {
+            if ((component->FamilyBits() & Graphic::kGraphicFamily) == 0) {
+                continue;
+            }
+            auto* graphic = static_cast<Graphic*>(component.get());
             if (graphic->RaycastTarget() && graphic->IsActiveAndEnabled()) {
                 out.push_back({graphic, sortingOrder, layer, out.size()});
-            }
-        };
-        if (manyGraphics) {
-            for (Graphic* graphic : object.GetComponents<Graphic>()) {
-                add(graphic);
-            }
-        } else {
-            for (size_t i = 0; i < graphicCount; ++i) {
-                add(graphics[i]);
             }
         }
     }
