@@ -124,6 +124,14 @@ std::optional<std::vector<int>> ReadSignList(const engine::SettingsStore& store,
 
 } // namespace
 
+std::string GameSaveData::StoredList(const std::vector<int>& values) {
+    std::string joined;
+    for (size_t i = 0; i < values.size(); ++i) {
+        joined += (i == 0 ? "" : ",") + std::to_string(values[i]);
+    }
+    return joined;
+}
+
 GameSaveData& GameSaveData::Instance() {
     static GameSaveData instance;
     return instance;

@@ -53,6 +53,9 @@ public:
     /// twelve non-negative integers) is logged and left as it is too. Points above a sign's target
     /// (ZodiacData::zodaicPointDictionary, when filled) are logged and held at the target.
     void RestoreZodiacCollect();
+    /// A number list in its stored form, the values joined by "," (the form RestoreZodiacCollect and the
+    /// wheel-colour restore read).
+    static std::string StoredList(const std::vector<int>& values);
 
     /// Counts one ball dropped by the player outside jackpot time: the drop milestones, the rating popup at
     /// GameConstData::ShowScoreDropBall drops, and the activity progress.

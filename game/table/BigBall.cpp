@@ -60,14 +60,6 @@ int WheelBoxNumber(std::string_view tag) {
     return number >= 0 && number < kWheelBoxes ? number : -1;
 }
 
-std::string JoinInts(const std::vector<int>& values) {
-    std::string joined;
-    for (size_t i = 0; i < values.size(); ++i) {
-        joined += (i == 0 ? "" : ",") + std::to_string(values[i]);
-    }
-    return joined;
-}
-
 /// The amount at lamp level `level` of a prize ladder and the level to light for it; a level outside the
 /// ladder (a damaged stored level) is logged and read as the nearest end.
 std::pair<int, int> LadderPrize(const std::vector<int>& ladder, int level, std::string_view name) {
@@ -189,7 +181,7 @@ void BigBall::CollectZodiacPoint() {
                                                 GameData::zodiacCollectList.begin() + kSignCount, 0);
     GameData::zodiacCollectDictionary[name] = collected;
     GetEngine().Settings().SetString(
-        "zodiacCollectList", JoinInts(std::vector<int>(GameData::zodiacCollectList.begin(),
+        "zodiacCollectList", GameSaveData::StoredList(std::vector<int>(GameData::zodiacCollectList.begin(),
                                                        GameData::zodiacCollectList.begin() + kSignCount)));
 }
 
@@ -257,7 +249,7 @@ void BigBall::PayWheelPrize() {
     const int colour = GameData::wheelColorList[curIndex];
     const int next = WheelMaterial::Instance().RandomMaterial();
     GameData::wheelColorList[curIndex] = next;
-    engine.Settings().SetString("wheelColoreList", JoinInts(GameData::wheelColorList));
+    engine.Settings().SetString("wheelColoreList", GameSaveData::StoredList(GameData::wheelColorList));
     engine::Log::Info("wheel box " + std::to_string(curIndex) + " colour " + std::to_string(colour) + " -> " +
                       std::to_string(next));
     if (TurnTable* wheel = Velmoor::turnTable.Get()) {

@@ -175,6 +175,10 @@ void EffectManager::Start() {
         SetActive(partTimeLightUpLightList.back(), false);
     }
 
+    engine::SettingsStore& store = engine.Settings();
+    GameData::wheelLotterCurrentLightUPCount = StoredLevel(store, kLevelKeys[kLottery]);
+    GameData::wheelDollarCurrentLightUPCount = StoredLevel(store, kLevelKeys[kDollar]);
+    GameData::wheelPaypalCurrentLightUPCount = StoredLevel(store, kLevelKeys[kGc]);
     WheelRightLightRecover(kLevelKeys[kLottery], wheelLotterLight);
     WheelRightLightRecover(kLevelKeys[kDollar], wheelDollarLight);
     WheelRightLightRecover(kLevelKeys[kGc], wheelPaypalLight);
@@ -219,11 +223,8 @@ void EffectManager::BallIntoParticlePlay() {
 }
 
 void EffectManager::PlaySlotsJackpotEffect() {
-    SetActive(effectSceneObject, false);
-    Play(effectSceneLight);
-    Play(slotsJackpotAwardEffect1);
-    Play(slotsJackpotAwardEffect2);
-    Play(slotsAwardEffect);
+    PlaySlotsPartyTimeEffect();
+    PlayAwardEffect();
 }
 
 void EffectManager::PlayAwardEffect() {
@@ -348,11 +349,7 @@ void EffectManager::WheelLightState(int type, int index) {
 
 void EffectManager::WheelRightLightRecover(const std::string& wheelLight,
                                            const std::vector<engine::Handle<engine::SceneObject>>& list) {
-    engine::SettingsStore& store = GetEngine().Settings();
-    GameData::wheelLotterCurrentLightUPCount = StoredLevel(store, kLevelKeys[kLottery]);
-    GameData::wheelDollarCurrentLightUPCount = StoredLevel(store, kLevelKeys[kDollar]);
-    GameData::wheelPaypalCurrentLightUPCount = StoredLevel(store, kLevelKeys[kGc]);
-    const int stored = store.GetInt(wheelLight);
+    const int stored = GetEngine().Settings().GetInt(wheelLight);
     const int level = stored >= 0 && stored <= kMaxWheelLevel ? stored : 0;
     for (int i = 0; i < level && i < static_cast<int>(list.size()); ++i) {
         SetActive(list[static_cast<size_t>(i)], true);

@@ -67,8 +67,8 @@ public:
     /// party-time lamp for 1 s; any other value lights the next level, storing the new level and resetting
     /// a full ladder after a short pause.
     void WheelLightState(int type, int index);
-    /// Lights lamps 0 … n − 1 of `list`, n being the level stored under the key `wheelLight`; loads all
-    /// three stored levels into GameData.
+    /// Lights lamps 0 … n − 1 of `list`, n being the level stored under the key `wheelLight` (Start has
+    /// loaded the three stored levels into GameData once before).
     void WheelRightLightRecover(const std::string& wheelLight,
                                 const std::vector<engine::Handle<engine::SceneObject>>& list);
     /// After 0.7 s puts the lottery ladder's level lamps out.

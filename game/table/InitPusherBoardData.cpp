@@ -8,6 +8,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/store/SettingsStore.h"
+#include "game/state/DownData.h"
 #include "game/state/GameData.h"
 #include "game/table/BigBall.h"
 #include "game/table/SmallBall.h"
@@ -82,13 +83,11 @@ std::optional<engine::Vector3> ReadPosition(const std::vector<std::string_view>&
 
 /// A big ball's stored kind: -1 plain, 0..11 a zodiac sign.
 std::optional<int> ReadKind(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < -1 ||
-        value > 11) {
+    const std::optional<int> kind = DownData::ParseInt(text);
+    if (!kind || *kind < -1 || *kind > 11) {
         return std::nullopt;
     }
-    return value;
+    return kind;
 }
 
 void LogSkipped(const char* key, std::string_view entry, const char* why) {

@@ -3,10 +3,10 @@
 #include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/state/DownData.h"
 #include "game/table/ModelNumber.h"
 
 #include <algorithm>
-#include <charconv>
 
 void ModelNumberBase::Start() {
     if (mCollected) {
@@ -57,10 +57,5 @@ std::string ModelNumberBase::Reverse(std::string_view text) {
 }
 
 int ModelNumberBase::ToInt(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return 0;
-    }
-    return value;
+    return DownData::ParseInt(text).value_or(0);
 }

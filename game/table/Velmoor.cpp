@@ -8,7 +8,6 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
-#include "framework/core/TLogger.h"
 #include "framework/sdk/CorvaneSDK.h"
 #include "framework/sdk/TLAppsFlyer.h"
 #include "framework/sdk/TMobileConfig.h"
@@ -16,6 +15,7 @@
 #include "game/net/HttpManager.h"
 #include "game/slots/SymbolBoard.h"
 #include "game/state/ConfigData.h"
+#include "game/state/DownData.h"
 #include "game/state/DownloadingConfig.h"
 #include "game/state/Emun.h"
 #include "game/state/GameConstData.h"
@@ -45,7 +45,6 @@
 #include "game/ui/NoticeManager.h"
 #include "game/ui/PopManager.h"
 
-#include <charconv>
 #include <string>
 
 std::unique_ptr<BallTriggerAwardManager> Velmoor::ballTriggerAwardManager;
@@ -82,16 +81,14 @@ int InitialBallCount() {
     if (Loading::downloadingConfig) {
         cell = Loading::downloadingConfig->GetDataByIdAndName(0, "initialBall");
     }
-    int value = 0;
-    const char* end = cell.data() + cell.size();
-    const auto [ptr, ec] = std::from_chars(cell.data(), end, value);
-    if (cell.empty() || ec != std::errc() || ptr != end || value < 0) {
+    const std::optional<int> value = DownData::ParseInt(cell);
+    if (!value || *value < 0) {
         engine::Log::Warning("configuration initialBall \"" + cell +
                              "\" is not a ball count; starting with " +
                              std::to_string(GameConstData::InitBall));
         return GameConstData::InitBall;
     }
-    return value;
+    return *value;
 }
 
 /// The object of this name, active or not; a missing one is logged and the feature that needs it is left
@@ -371,8 +368,7 @@ void Velmoor::CheckBtnPlatfromSwitch() {
 
 void Velmoor::SaveData() {
     GameSaveData& save = GameSaveData::Instance();
-    save.SaveData();
-    save.SaveSmallBall();
+    save.SaveSmallBall(); // saves the balances first
     save.SaveBigBall();
 
     if (GameData::endTimeDis > 0) {

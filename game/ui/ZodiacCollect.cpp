@@ -39,14 +39,6 @@ void SetShown(const engine::Handle<engine::SceneObject>& object, bool shown) {
     }
 }
 
-std::string Joined(const std::vector<int>& values) {
-    std::string text;
-    for (size_t i = 0; i < values.size(); ++i) {
-        text += (i == 0 ? "" : ",") + std::to_string(values[i]);
-    }
-    return text;
-}
-
 /// The grand prize's text and type; the fallbacks keep the panel usable with an unreadable table.
 std::string TotalAward() {
     const auto& awards = ZodiacData::Instance().GetAwardList();
@@ -244,7 +236,7 @@ void ZodiacCollect::OnRewardClick() {
     SetLabel("reward", true);
     SetShown(img_award, true);
     GameData::zodiacCollectAwardDictionary[zodiacName] = ZodiacCollectSingleBase::kPaid;
-    const std::string stored = Joined(awards);
+    const std::string stored = GameSaveData::StoredList(awards);
     engine::SettingsStore& settings = GetEngine().Settings();
     settings.SetString(kAwardListKey, stored);
     settings.SetString(kAwardDictionaryKey, stored);
