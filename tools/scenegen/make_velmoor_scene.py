@@ -69,6 +69,16 @@ WHEEL_BALL_START = (-1.9, 0.045, 6.0)
 # ---- Small helpers -------------------------------------------------------------------------------------
 
 
+def nail_x(row, k):
+    """The x of nail k of a row of the nail field."""
+    return ROW_X0[row] - 0.43 * k
+
+
+def ladder_x(i):
+    """The x of column i of the prize-ladder board beside the wheel."""
+    return WHEEL_CENTER[0] + 0.85 - 0.34 * i
+
+
 def r4(v):
     return [round(x, 4) for x in v]
 
@@ -252,10 +262,10 @@ def table_objects():
         comp("RigidBody", isKinematic=True),
         comp("PushBoard", speed=0.7, pauseTime=0.2),
     ], children=[
-        obj("boardBody", position=board_center, scale=[2 * INNER_HALF_WIDTH - 0.04, BOARD_HEIGHT, BOARD_LENGTH],
-            components=[renderer("cube", "table_board")]),
-        obj("boardTrim", position=[0, board_center[1] + 0.03, BOARD_FACE_Z + 0.005],
-            scale=[2 * INNER_HALF_WIDTH - 0.04, 0.07, 0.012], components=[renderer("cube", "table_board_trim")]),
+        box("boardBody", board_center, [2 * INNER_HALF_WIDTH - 0.04, BOARD_HEIGHT, BOARD_LENGTH], "table_board",
+            solid=False),
+        box("boardTrim", [0, board_center[1] + 0.03, BOARD_FACE_Z + 0.005],
+            [2 * INNER_HALF_WIDTH - 0.04, 0.07, 0.012], "table_board_trim", solid=False),
     ]))
     # The nail field's back pane reaches down to just above the board's top: as the board retracts it wipes
     # the balls that landed on the board off onto the shelf.
@@ -274,14 +284,14 @@ def table_objects():
     # Beside the last nail of rows 0, 2 and 4 on the right the gap to the wall is narrower than a ball; a
     # slope from the wall onto the nail keeps balls from wedging there.
     deflectors = []
-    right_nail_x = ROW_X0[0] - 0.43 * (ROW_COUNT[0] - 1)
+    right_nail_x = nail_x(0, ROW_COUNT[0] - 1)
     for r in (0, 2, 4):
         y = ROW_Y[r]
         deflectors.append(box("deflector%d" % r, [-(INNER_HALF_WIDTH - 0.08), y + 0.15, FIELD_MID_Z],
                               [0.26, 0.03, FIELD_DEPTH], "table_divider", rotation=[0, 0, -51],
                               friction=0.05, bounciness=0.2))
     # The seven boxes under the last row: channels split by dividers under the row's nails.
-    row4 = [ROW_X0[4] - 0.43 * k for k in range(ROW_COUNT[4])]
+    row4 = [nail_x(4, k) for k in range(ROW_COUNT[4])]
     div_x = row4[1:]  # no divider under the first nail: box1 takes the channel beside the wall too
     dividers = []
     for i, x in enumerate(div_x):
@@ -301,14 +311,14 @@ def table_objects():
         box_bottom = FIELD_BOTTOM + SMALL_RADIUS + 0.04
         boxes.append(box("box%d" % (i + 1), [cx, box_bottom + 0.15, FIELD_MID_Z], [hi - lo - 2 * BOX_INSET, 0.3, FIELD_DEPTH],
                          "box_%d" % (i + 1), trigger=True, tag="box%d" % (i + 1)))
-        lamps.append(obj("boxLamp%d" % i, position=[cx, 1.72, GLASS_FRONT_Z + 0.08], scale=[hi - lo - 0.06, 0.13, 0.02],
-                         components=[renderer("cube", "lamp_off")]))
-        lamps.append(obj("EF_dengpai%d" % i, position=[cx, 1.72, GLASS_FRONT_Z + 0.095],
-                         scale=[hi - lo - 0.04, 0.15, 0.02], components=[renderer("cube", "lamp_box")]))
+        lamps.append(box("boxLamp%d" % i, [cx, 1.72, GLASS_FRONT_Z + 0.08], [hi - lo - 0.06, 0.13, 0.02], "lamp_off",
+                         solid=False))
+        lamps.append(box("EF_dengpai%d" % i, [cx, 1.72, GLASS_FRONT_Z + 0.095], [hi - lo - 0.04, 0.15, 0.02],
+                         "lamp_box", solid=False))
     # Behind the nails, the twelve signs in a ring on the back pane, Aries at the top, in the signs' order
     # clockwise as the player sees it.
     signs = []
-    ring_x = (ROW_X0[0] + ROW_X0[0] - 0.43 * (ROW_COUNT[0] - 1)) / 2
+    ring_x = (nail_x(0, 0) + nail_x(0, ROW_COUNT[0] - 1)) / 2
     for i, sign in enumerate(ZODIAC):
         a = math.radians(90 + 30 * i)
         signs.append(obj("sign_" + sign, position=[ring_x + 0.95 * math.cos(a), 3.3 + 0.95 * math.sin(a),
@@ -357,8 +367,8 @@ def front_objects():
     out.append(obj("boostCollider", position=[0, 0, wing_z], scale=[0.7, 1, 1], children=[
         box("effectiveArea", [0, -0.05, 0], [1.25, 0.3, fin[2]], "table_score", trigger=True,
             tag="effectiveArea"),
-        obj("scoreEdgeLamp", position=[0, SHELF_TOP - 0.05, FRONT_EDGE_Z + 0.008 - wing_z], scale=[1.25, 0.08, 0.012],
-            components=[renderer("cube", "lamp_lottery")]),
+        box("scoreEdgeLamp", [0, SHELF_TOP - 0.05, FRONT_EDGE_Z + 0.008 - wing_z], [1.25, 0.08, 0.012],
+            "lamp_lottery", solid=False),
     ]))
     # The cabinet's front stays below the scoring opening, so that the camera sees balls fall into it.
     out.append(box("frontWall", [0, -0.95, FRONT_EDGE_Z + 0.9], [2 * INNER_HALF_WIDTH + 0.2, 1.2, 0.06],
@@ -478,19 +488,17 @@ def display_objects():
             ("EF_light_paypal_", "lamp_paypal", 0.95))
     for prefix, material, y in rows:
         for i in range(6):
-            x = cx + 0.85 - 0.34 * i
+            x = ladder_x(i)
             out.append(obj("%sslot%d" % (prefix, i), position=[x, y, bz], scale=[0.16, 0.16, 0.16],
                            components=[renderer("sphere", "lamp_off")]))
             out.append(obj("%s%d" % (prefix, i), position=[x, y, bz + 0.02], scale=[0.18, 0.18, 0.18],
                            components=[renderer("sphere", material)]))
     for i in range(6):
-        x = cx + 0.85 - 0.34 * i
-        out.append(obj("EF_light_blue_C%d" % i, position=[x, 0.95, bz + 0.01], scale=[0.28, 0.28, 0.02],
-                       components=[renderer("cube", "lamp_blue_glow")]))
+        out.append(box("EF_light_blue_C%d" % i, [ladder_x(i), 0.95, bz + 0.01], [0.28, 0.28, 0.02],
+                       "lamp_blue_glow", solid=False))
     for i, amount in enumerate((50, 100, 150, 200, 500, 999)):
-        x = cx + 0.85 - 0.34 * i
-        out.append(obj("starcard_%d" % amount, position=[x, 0.62, bz], scale=[0.28, 0.16, 0.02],
-                       components=[renderer("cube", "starcard")]))
+        out.append(box("starcard_%d" % amount, [ladder_x(i), 0.62, bz], [0.28, 0.16, 0.02], "starcard",
+                       solid=False))
     out.extend(effect_objects())
     return out
 
@@ -637,7 +645,7 @@ def preview():
     extra = []
     for r in range(5):
         for k in range(ROW_COUNT[r]):
-            extra.append({"name": "nail", "prefab": "nail", "position": r4([ROW_X0[r] - 0.43 * k, ROW_Y[r], 2.7])})
+            extra.append({"name": "nail", "prefab": "nail", "position": r4([nail_x(r, k), ROW_Y[r], 2.7])})
     counts = [12, 11, 11, 10, 9, 8]
     for r, c in enumerate(counts):
         for k in range(c):
