@@ -138,4 +138,12 @@ private:
     std::vector<std::unique_ptr<Component>> mComponents;
 };
 
+/// Shows or hides the object behind `object` if it is still there; a handle whose object is gone does
+/// nothing.
+inline void SetActive(const Handle<SceneObject>& object, bool active) {
+    if (SceneObject* target = object.Get()) {
+        target->SetActive(active);
+    }
+}
+
 } // namespace engine

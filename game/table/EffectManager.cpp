@@ -57,12 +57,6 @@ engine::ParticleSystem* FindParticles(engine::Engine& engine, const std::string&
     return particles;
 }
 
-void SetActive(const engine::Handle<engine::SceneObject>& object, bool active) {
-    if (object) {
-        object->SetActive(active);
-    }
-}
-
 void Play(const engine::Handle<engine::ParticleSystem>& particles) {
     if (particles) {
         particles->Play();
@@ -126,8 +120,8 @@ void EffectManager::Start() {
         ballIntoParticle->SetLoop(false);
     }
 
-    SetActive(leftCreateBox, false);
-    SetActive(rightCreateBox, false);
+    engine::SetActive(leftCreateBox, false);
+    engine::SetActive(rightCreateBox, false);
     Stop(effectPartTimeRight);
 
     lightCollideList.clear();
@@ -172,7 +166,7 @@ void EffectManager::Start() {
     for (int j = 0; j < kPartTimeLampCount; ++j) {
         partTimeNoramlLightList.emplace_back(FindObject(engine, "nomalLight" + std::to_string(j)));
         partTimeLightUpLightList.emplace_back(FindObject(engine, "lightUp" + std::to_string(j)));
-        SetActive(partTimeLightUpLightList.back(), false);
+        engine::SetActive(partTimeLightUpLightList.back(), false);
     }
 
     engine::SettingsStore& store = engine.Settings();
@@ -191,10 +185,10 @@ void EffectManager::Start() {
 
 void EffectManager::CreateBallLight(int type) {
     if (type == 0) {
-        SetActive(leftCreateBox, true);
+        engine::SetActive(leftCreateBox, true);
         Play(leftCreateParticle);
     } else {
-        SetActive(rightCreateBox, true);
+        engine::SetActive(rightCreateBox, true);
         Play(rightCreateParticle);
     }
 }
@@ -232,14 +226,14 @@ void EffectManager::PlayAwardEffect() {
 }
 
 void EffectManager::StopSlotsJackpotEffect() {
-    SetActive(effectSceneObject, true);
+    engine::SetActive(effectSceneObject, true);
     Stop(effectSceneLight);
     Stop(slotsJackpotAwardEffect1);
     Stop(slotsJackpotAwardEffect2);
 }
 
 void EffectManager::PlaySlotsPartyTimeEffect() {
-    SetActive(effectSceneObject, false);
+    engine::SetActive(effectSceneObject, false);
     Play(effectSceneLight);
     Play(slotsJackpotAwardEffect1);
     Play(slotsJackpotAwardEffect2);
@@ -253,15 +247,15 @@ void EffectManager::SetPartTimeLightState(bool isNormalLightShow, int count) {
     const int lamps = std::min({count, static_cast<int>(partTimeNoramlLightList.size()),
                                 static_cast<int>(partTimeLightUpLightList.size())});
     for (int j = 0; j < lamps; ++j) {
-        SetActive(partTimeLightUpLightList[static_cast<size_t>(j)], !isNormalLightShow);
-        SetActive(partTimeNoramlLightList[static_cast<size_t>(j)], true);
+        engine::SetActive(partTimeLightUpLightList[static_cast<size_t>(j)], !isNormalLightShow);
+        engine::SetActive(partTimeNoramlLightList[static_cast<size_t>(j)], true);
     }
 }
 
 void EffectManager::PartTimeLightState(int showIndex) {
     for (size_t j = 0; j < partTimeNoramlLightList.size() && j < partTimeLightUpLightList.size(); ++j) {
-        SetActive(partTimeLightUpLightList[j], false);
-        SetActive(partTimeNoramlLightList[j], true);
+        engine::SetActive(partTimeLightUpLightList[j], false);
+        engine::SetActive(partTimeNoramlLightList[j], true);
     }
     if (showIndex == -1) {
         CancelRepeat(kTwinkleName);
@@ -352,7 +346,7 @@ void EffectManager::WheelRightLightRecover(const std::string& wheelLight,
     const int stored = GetEngine().Settings().GetInt(wheelLight);
     const int level = stored >= 0 && stored <= kMaxWheelLevel ? stored : 0;
     for (int i = 0; i < level && i < static_cast<int>(list.size()); ++i) {
-        SetActive(list[static_cast<size_t>(i)], true);
+        engine::SetActive(list[static_cast<size_t>(i)], true);
     }
 }
 

@@ -21,16 +21,6 @@
 
 #include <cmath>
 
-namespace {
-
-void SetShown(const engine::Handle<engine::SceneObject>& object, bool shown) {
-    if (engine::SceneObject* target = object.Get(); target != nullptr && target->ActiveSelf() != shown) {
-        target->SetActive(shown);
-    }
-}
-
-} // namespace
-
 void KestalInputController::Start() {
     mainCamera = GetEngine().Find("Main Camera");
     if (!mainCamera) {
@@ -154,7 +144,7 @@ void KestalInputController::InputClick() {
     PopManager* pop = Velmoor::popManager.Get();
     ModelNumberManager* numbers = Velmoor::modelNumberManager.Get();
     if (pop != nullptr) {
-        SetShown(pop->skeleton_hand, false);
+        engine::SetActive(pop->skeleton_hand, false);
     }
     if (numbers == nullptr || numbers->NormalBallCount() <= 0) {
         if (pop != nullptr && !mSphereOffered) {
@@ -203,7 +193,7 @@ engine::Routine KestalInputController::ShowHand() {
     co_await engine::Wait(ConfigData::Instance().fingerTime);
     mShowHand = {};
     if (PopManager* pop = Velmoor::popManager.Get()) {
-        SetShown(pop->skeleton_hand, true);
+        engine::SetActive(pop->skeleton_hand, true);
     }
 }
 
@@ -218,7 +208,7 @@ void KestalInputController::CheckRecoverBall() {
     if (balls == GameConstData::SurplusBallShowHand &&
         GameData::dropNormalBallCount > ConfigData::Instance().fingerShow) {
         if (PopManager* pop = Velmoor::popManager.Get()) {
-            SetShown(pop->skeleton_sphere_hand, true);
+            engine::SetActive(pop->skeleton_sphere_hand, true);
         }
     }
 }

@@ -33,12 +33,6 @@ namespace {
 using engine::Handle;
 using engine::SceneObject;
 
-void SetShown(const Handle<SceneObject>& object, bool shown) {
-    if (SceneObject* o = object.Get()) {
-        o->SetActive(shown);
-    }
-}
-
 /// A fill fraction of `left` seconds out of `total`; 0 when the total is not a positive time.
 float Fraction(float left, float total) {
     return total > 0.0f ? std::clamp(left / total, 0.0f, 1.0f) : 0.0f;
@@ -139,10 +133,10 @@ void PopManager::Start() {
     skeleton_light_hand = FindOverlay("skeleton_light_hand");
     skeleton_sphere_hand = FindOverlay("skeleton_sphere_hand");
     skeleton_boost_hand = FindOverlay("skeleton_boost_hand");
-    SetShown(skeleton_sphere_hand, false);
-    SetShown(skeleton_boost_hand, false);
-    SetShown(skeleton_light_hand, false);
-    SetShown(guideRedeem, false);
+    engine::SetActive(skeleton_sphere_hand, false);
+    engine::SetActive(skeleton_boost_hand, false);
+    engine::SetActive(skeleton_light_hand, false);
+    engine::SetActive(guideRedeem, false);
 
     boostTimeImage = Part<engine::Image>(boostTimeDown.Get());
     lightTimeImage = Part<engine::Image>(lightTimeDown.Get());
@@ -167,12 +161,12 @@ void PopManager::Start() {
     btnLotteryButtonBase = attachButtonBase(btnLottery);
 
     skeleton_hand = FindOverlay("skeleton_hand");
-    SetShown(skeleton_hand, false);
+    engine::SetActive(skeleton_hand, false);
 
     // The lamp count is read through the save layer, which resets every count outside 0..8 (9 is left
     // over from a party time cut short) and stores the reset, as the lamps' own restore does.
     GameData::PartyTimeLightCount = GameSaveData::Instance().ReadPartyTimeLightCount();
-    SetShown(ios_gc, false);
+    engine::SetActive(ios_gc, false);
     LightBtnState();
 
     GameSaveData::Instance().ReadGameSoreData();
@@ -204,7 +198,7 @@ void PopManager::Update() {
 
 void PopManager::GameUIDownTime(Handle<SceneObject> display, Handle<engine::Text> text, bool isShow,
                                 float num) {
-    SetShown(display, isShow);
+    engine::SetActive(display, isShow);
     engine::Text* label = text.Get();
     if (label == nullptr) {
         return;
@@ -259,13 +253,13 @@ void PopManager::SphereTimeDown() {
 void PopManager::LightBtnState() {
     GetEngine().Settings().SetInt(kLightCountKey, GameData::PartyTimeLightCount);
     const bool shown = GameData::PartyTimeLightCount >= GameConstData::PartTimeLightBtnShow;
-    SetShown(btnLight, shown);
-    SetShown(skeleton_light_hand, shown);
+    engine::SetActive(btnLight, shown);
+    engine::SetActive(skeleton_light_hand, shown);
 }
 
 void PopManager::HideLight() {
-    SetShown(btnLight, false);
-    SetShown(skeleton_light_hand, false);
+    engine::SetActive(btnLight, false);
+    engine::SetActive(skeleton_light_hand, false);
 }
 
 void PopManager::Open(const Handle<EffTipsAnim>& popup, std::string_view name) {

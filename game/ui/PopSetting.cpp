@@ -22,12 +22,6 @@ engine::Handle<engine::SceneObject> Part(engine::SceneObject& root, const char* 
     return part;
 }
 
-void SetShown(const engine::Handle<engine::SceneObject>& part, bool shown) {
-    if (engine::SceneObject* object = part.Get()) {
-        object->SetActive(shown);
-    }
-}
-
 } // namespace
 
 void PopSetting::Awake() {
@@ -74,9 +68,9 @@ void PopSetting::OnMusicClose() {
         return;
     }
     musicOpen = false;
-    SetShown(musicBtnOpenCirle, false);
-    SetShown(musicBtnCloseCirle, true);
-    SetShown(musicBgClose, true);
+    engine::SetActive(musicBtnOpenCirle, false);
+    engine::SetActive(musicBtnCloseCirle, true);
+    engine::SetActive(musicBgClose, true);
     if (AudioManager* audio = AudioManager::Instance) {
         audio->AllPauseVolume();
         audio->stopPlayAllSound = true;
@@ -88,9 +82,9 @@ void PopSetting::OnMusicOpen() {
         return;
     }
     musicOpen = true;
-    SetShown(musicBtnOpenCirle, true);
-    SetShown(musicBtnCloseCirle, false);
-    SetShown(musicBgClose, false);
+    engine::SetActive(musicBtnOpenCirle, true);
+    engine::SetActive(musicBtnCloseCirle, false);
+    engine::SetActive(musicBgClose, false);
     if (AudioManager* audio = AudioManager::Instance) {
         audio->AllResumeVolume();
         audio->stopPlayAllSound = false;
@@ -104,9 +98,9 @@ void PopSetting::OnShakeClose() {
         return;
     }
     shakeOpne = false;
-    SetShown(shakeBtnOpenCirle, false);
-    SetShown(shakeBtnCloseCirle, true);
-    SetShown(shakeBgClose, true);
+    engine::SetActive(shakeBtnOpenCirle, false);
+    engine::SetActive(shakeBtnCloseCirle, true);
+    engine::SetActive(shakeBgClose, true);
     PlayClick();
     GameData::shakeState = false;
 }
@@ -116,9 +110,9 @@ void PopSetting::OnShakeOpen() {
         return;
     }
     shakeOpne = true;
-    SetShown(shakeBtnOpenCirle, true);
-    SetShown(shakeBtnCloseCirle, false);
-    SetShown(shakeBgClose, false);
+    engine::SetActive(shakeBtnOpenCirle, true);
+    engine::SetActive(shakeBtnCloseCirle, false);
+    engine::SetActive(shakeBgClose, false);
     PlayClick();
     GameData::shakeState = true;
     GetEngine().Service<engine::DeviceServices>().Get().Vibrate(kVibrateMilliseconds);

@@ -33,12 +33,6 @@ constexpr engine::Color kDarkRed{0.53f, 0.0f, 0.0f};
 /// A sign needs at least one point: with none its prize would be claimable before any was won.
 constexpr int kFewestPoints = 1;
 
-void SetShown(const engine::Handle<engine::SceneObject>& object, bool shown) {
-    if (engine::SceneObject* o = object.Get()) {
-        o->SetActive(shown);
-    }
-}
-
 /// The grand prize's text and type; the fallbacks keep the panel usable with an unreadable table.
 std::string TotalAward() {
     const auto& awards = ZodiacData::Instance().GetAwardList();
@@ -88,7 +82,7 @@ void ZodiacCollect::Start() {
             single = tile->AddComponent<ZodiacCollectSingleBase>();
         }
         engine::SceneObject* tileMap = tile->FindChild("map");
-        SetShown(tileMap, false);
+        engine::SetActive(tileMap, false);
         mapTransform.emplace_back(tileMap);
         zodaicSingleList.emplace_back(single);
     }
@@ -128,9 +122,9 @@ void ZodiacCollect::IntoPanel() {
     }
     Corvane::Share::StatisticSpeaker::Report(EventConst::ZodiacUIOpen, "", "success");
     AllMapState(false);
-    SetShown(publicView, true);
+    engine::SetActive(publicView, true);
     for (const auto& tileMap : mapTransform) {
-        SetShown(tileMap, false);
+        engine::SetActive(tileMap, false);
     }
     CheckRed();
     SetCurrent(hallAwardType, TotalAward(), TotalAwardType(), std::string(kPublic));
@@ -153,11 +147,11 @@ void ZodiacCollect::SetCurrent(int type, const std::string& awardName, int award
     receiveCount = count;
 
     for (const auto& icon : iconList) {
-        SetShown(icon, false);
+        engine::SetActive(icon, false);
     }
     const int iconIndex = tileName == kPublic ? 3 : awardType;
     if (iconIndex >= 0 && iconIndex < static_cast<int>(iconList.size())) {
-        SetShown(iconList[iconIndex], true);
+        engine::SetActive(iconList[iconIndex], true);
     }
     if (engine::Text* text = txt_collectAward.Get()) {
         if (awardType == static_cast<int>(Emun::AwardType::DOLLAR)) {
@@ -169,22 +163,22 @@ void ZodiacCollect::SetCurrent(int type, const std::string& awardName, int award
         }
     }
 
-    SetShown(img_grey, false);
-    SetShown(img_award, false);
+    engine::SetActive(img_grey, false);
+    engine::SetActive(img_award, false);
     switch (type) {
     case ZodiacCollectSingleBase::kIncomplete:
         SetLabel("collect", false);
-        SetShown(img_grey, true);
+        engine::SetActive(img_grey, true);
         ifReceive = false;
         break;
     case ZodiacCollectSingleBase::kComplete:
         SetLabel("collect", true);
-        SetShown(img_award, true);
+        engine::SetActive(img_award, true);
         ifReceive = true;
         break;
     case ZodiacCollectSingleBase::kPaid:
         SetLabel("reward", false);
-        SetShown(img_grey, true);
+        engine::SetActive(img_grey, true);
         ifReceive = false;
         break;
     default:
@@ -202,10 +196,10 @@ void ZodiacCollect::CheckRed() {
 }
 
 void ZodiacCollect::AllMapState(bool isShow) {
-    SetShown(publicView, isShow);
+    engine::SetActive(publicView, isShow);
     for (const auto& tile : zodaicSingleList) {
         if (ZodiacCollectSingleBase* single = tile.Get()) {
-            SetShown(single->map, false);
+            engine::SetActive(single->map, false);
             single->SelectState(single->curState);
         }
     }
@@ -234,7 +228,7 @@ void ZodiacCollect::OnRewardClick() {
     ifReceive = false;
     awards[receiveIndex] = ZodiacCollectSingleBase::kPaid;
     SetLabel("reward", true);
-    SetShown(img_award, true);
+    engine::SetActive(img_award, true);
     GameData::zodiacCollectAwardDictionary[zodiacName] = ZodiacCollectSingleBase::kPaid;
     const std::string stored = GameSaveData::StoredList(awards);
     engine::SettingsStore& settings = GetEngine().Settings();

@@ -17,12 +17,6 @@
 
 namespace {
 
-void SetShown(const engine::Handle<engine::SceneObject>& object, bool shown) {
-    if (engine::SceneObject* o = object.Get()) {
-        o->SetActive(shown);
-    }
-}
-
 template <class Map> int ValueOr(const Map& map, const std::string& key, int fallback) {
     const auto it = map.find(key);
     return it != map.end() ? it->second : fallback;
@@ -33,7 +27,7 @@ template <class Map> int ValueOr(const Map& map, const std::string& key, int fal
 void ZodiacCollectSingleBase::Start() {
     tileName = Object().Name();
     red = Object().FindChild("btn/red");
-    SetShown(red, false);
+    engine::SetActive(red, false);
     if (engine::SceneObject* go = Object().FindChild("btn/buttonClick")) {
         if (auto* button = go->GetComponent<engine::Button>()) {
             engine::Handle<ZodiacCollectSingleBase> self(this);
@@ -76,11 +70,11 @@ void ZodiacCollectSingleBase::InitData() {
             curState = kPaid;
             ifReceive = true;
         } else if (prize == 1) {
-            SetShown(red, true);
+            engine::SetActive(red, true);
         }
     }
     for (int i = 0; i < static_cast<int>(zodiacPoint.size()); ++i) {
-        SetShown(zodiacPoint[i], i < shown);
+        engine::SetActive(zodiacPoint[i], i < shown);
     }
 }
 
@@ -96,7 +90,7 @@ void ZodiacCollectSingleBase::OnClick() {
                           ValueOr(data.arawdTypeDictionary, tileName, 0), tileName);
         panel->AllMapState(false);
     }
-    SetShown(map, true);
+    engine::SetActive(map, true);
     SelectState(kSelected);
     if (AudioManager::Instance != nullptr) {
         AudioManager::Instance->Play("click", false);
@@ -107,14 +101,14 @@ void ZodiacCollectSingleBase::SelectState(int type) {
     HideSelectState();
     switch (type) {
     case kIncomplete:
-        SetShown(incompleteCollection, true);
+        engine::SetActive(incompleteCollection, true);
         break;
     case kSelected:
-        SetShown(select, true);
+        engine::SetActive(select, true);
         break;
     case kComplete:
     case kPaid:
-        SetShown(collected, true);
+        engine::SetActive(collected, true);
         break;
     default:
         break;
@@ -122,21 +116,21 @@ void ZodiacCollectSingleBase::SelectState(int type) {
 }
 
 void ZodiacCollectSingleBase::HideSelectState() {
-    SetShown(incompleteCollection, false);
-    SetShown(collected, false);
-    SetShown(select, false);
+    engine::SetActive(incompleteCollection, false);
+    engine::SetActive(collected, false);
+    engine::SetActive(select, false);
 }
 
 void ZodiacCollectSingleBase::CheckReceiveState() {
     const int index = SignIndex();
     if (index >= 0 && index < static_cast<int>(GameData::zodiacCollectAwardList.size()) &&
         GameData::zodiacCollectAwardList[index] == 1) {
-        SetShown(red, true);
+        engine::SetActive(red, true);
     }
 }
 
 void ZodiacCollectSingleBase::CheckNewRed(int state) {
-    SetShown(red, state == 1);
+    engine::SetActive(red, state == 1);
 }
 
 int ZodiacCollectSingleBase::SignIndex() const {
