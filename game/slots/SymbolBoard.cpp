@@ -52,11 +52,7 @@ bool IsPlayable(const std::vector<int>& hand, int columns) {
 }
 
 std::string Describe(const std::vector<int>& hand) {
-    std::string text;
-    for (int code : hand) {
-        text += (text.empty() ? "" : ",") + std::to_string(code);
-    }
-    return "[" + text + "]";
+    return "[" + GameSaveData::StoredList(hand) + "]";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/store/SettingsStore.h"
 #include "framework/core/TimeUtil.h"
 #include "framework/share/StatisticSpeaker.h"
+#include "game/state/DownData.h"
 #include "game/state/GameConstData.h"
 #include "game/state/GameData.h"
 #include "game/state/ZodiacData.h"
@@ -24,7 +25,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
-#include <system_error>
 
 namespace {
 
@@ -90,13 +90,11 @@ std::optional<std::vector<int>> ParseSignList(std::string_view text) {
     while (true) {
         const size_t end = std::min(text.find(',', begin), text.size());
         const std::string_view item = text.substr(begin, end - begin);
-        int value = 0;
-        const std::from_chars_result result = std::from_chars(item.data(), item.data() + item.size(), value);
-        if (item.empty() || result.ec != std::errc() || result.ptr != item.data() + item.size() ||
-            value < 0) {
+        const std::optional<int> value = DownData::ParseInt(item);
+        if (!value || *value < 0) {
             return std::nullopt;
         }
-        values.push_back(value);
+        values.push_back(*value);
         if (end == text.size()) {
             break;
         }
@@ -165,12 +163,12 @@ void GameSaveData::SaveData() {
 
 bool GameSaveData::CheckToday() {
     const std::string text = Corvane::TimeUtil::GetToday(Now());
-    int today = 0;
-    const std::from_chars_result parsed = std::from_chars(text.data(), text.data() + text.size(), today);
-    if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size()) {
+    const std::optional<int> parsed = DownData::ParseInt(text);
+    if (!parsed) {
         engine::Log::Error("GameSaveData: today's date \"" + text + "\" is not a number; no day change");
         return false;
     }
+    const int today = *parsed;
     if (today == GameData::lastLoginDate) {
         return false;
     }

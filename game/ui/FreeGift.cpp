@@ -10,18 +10,12 @@
 #include "game/state/ConfigData.h"
 #include "game/state/Emun.h"
 #include "game/table/Velmoor.h"
+#include "game/ui/NumberText.h"
 #include "game/ui/PopManager.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
-
-std::string DollarsFromCents(int cents) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", cents / 100.0);
-    return text;
-}
 
 void CreditDollars(int cents) {
     if (PopManager* pop = Velmoor::popManager.Get()) {
@@ -50,7 +44,7 @@ void FreeGift::Show(bool isShow, int giveDollar, bool ifGiveDollar) {
     openPanel = true;
     ifGive = ifGiveDollar;
     if (engine::Text* text = mAmountText.Get()) {
-        text->SetText("$" + DollarsFromCents(giveDollar));
+        text->SetText("$" + NumberText::TwoDecimals(giveDollar / 100.0));
     }
     Object().SetActive(isShow);
     if (isShow) {

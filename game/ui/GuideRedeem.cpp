@@ -29,8 +29,6 @@ void GuideRedeem::OnRedeemClick() {
     }
     GetEngine().Settings().SetInt(kFirstKey, 1);
     if (pop != nullptr) {
-        if (engine::SceneObject* hand = pop->skeleton_hand.Get()) {
-            hand->SetActive(true);
-        }
+        engine::SetActive(pop->skeleton_hand, true);
     }
 }

@@ -26,7 +26,7 @@ void PopBoost::Awake() {
 }
 
 void PopBoost::PlayInAnim() {
-    if (engine::SceneObject* hand = BoostHand(); hand != nullptr && hand->ActiveSelf()) {
+    if (engine::SceneObject* hand = BoostHand()) {
         hand->SetActive(false);
     }
     ADPop::PlayInAnim();

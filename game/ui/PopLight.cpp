@@ -26,10 +26,7 @@ void PopLight::Awake() {
 
 void PopLight::PlayInAnim() {
     if (PopManager* pop = Velmoor::popManager.Get()) {
-        if (engine::SceneObject* hand = pop->skeleton_light_hand.Get();
-            hand != nullptr && hand->ActiveSelf()) {
-            hand->SetActive(false);
-        }
+        engine::SetActive(pop->skeleton_light_hand, false);
     }
     ADPop::PlayInAnim();
 }

@@ -45,9 +45,7 @@ void PopScore::PlayInAnim() {
 
 void PopScore::ShowStar(int totalCount) {
     for (size_t i = 0; i < stardarkList.size(); ++i) {
-        if (engine::SceneObject* lit = stardarkList[i].Get()) {
-            lit->SetActive(static_cast<int>(i) < totalCount);
-        }
+        engine::SetActive(stardarkList[i], static_cast<int>(i) < totalCount);
     }
 }
 

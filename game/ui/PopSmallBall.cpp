@@ -16,10 +16,7 @@ namespace {
 
 void HideSphereHand() {
     if (PopManager* pop = Velmoor::popManager.Get()) {
-        if (engine::SceneObject* hand = pop->skeleton_sphere_hand.Get();
-            hand != nullptr && hand->ActiveSelf()) {
-            hand->SetActive(false);
-        }
+        engine::SetActive(pop->skeleton_sphere_hand, false);
     }
 }
 
@@ -41,12 +38,8 @@ void PopSmallBall::PlayInAnim() {
         text->SetText("REMAINING:" + std::to_string(GameData::surplusAddBallCount));
     }
     const bool spent = GameData::surplusAddBallCount <= 0;
-    if (engine::SceneObject* notice = nextTime.Get()) {
-        notice->SetActive(spent);
-    }
-    if (engine::SceneObject* button = adBtn.Get()) {
-        button->SetActive(!spent);
-    }
+    engine::SetActive(nextTime, spent);
+    engine::SetActive(adBtn, !spent);
     HideSphereHand();
 }
 

@@ -16,13 +16,12 @@
 #include "game/state/ZodiacData.h"
 #include "game/table/EventConst.h"
 #include "game/table/Velmoor.h"
+#include "game/ui/NumberText.h"
 #include "game/ui/PopManager.h"
 #include "game/ui/ZodiacCollectSingleBase.h"
 #include "game/ui/ZodiacTipSpine.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -137,12 +136,11 @@ void ZodiacCollect::SetCurrent(int type, const std::string& awardName, int award
     const auto it = std::find(names.begin(), names.end(), tileName);
     receiveIndex = it != names.end() ? static_cast<int>(it - names.begin()) : -1;
     receiveType = awardType;
-    int count = 0;
-    const auto parsed = std::from_chars(awardName.data(), awardName.data() + awardName.size(), count);
-    if (parsed.ec != std::errc() || parsed.ptr != awardName.data() + awardName.size()) {
+    const std::optional<int> parsed = DownData::ParseInt(awardName);
+    const int count = parsed.value_or(0);
+    if (!parsed) {
         engine::Log::Warning("zodiac panel: the prize of \"" + tileName + "\" is \"" + awardName +
                              "\", not a number; it pays nothing");
-        count = 0;
     }
     receiveCount = count;
 
@@ -155,9 +153,7 @@ void ZodiacCollect::SetCurrent(int type, const std::string& awardName, int award
     }
     if (engine::Text* text = txt_collectAward.Get()) {
         if (awardType == static_cast<int>(Emun::AwardType::DOLLAR)) {
-            char dollars[32];
-            std::snprintf(dollars, sizeof dollars, "%.2f", count / 100.0);
-            text->SetText(dollars);
+            text->SetText(NumberText::TwoDecimals(count / 100.0));
         } else {
             text->SetText(awardName);
         }

@@ -34,7 +34,5 @@ void ZodiacTipSpine::Stop() {
 }
 
 void ZodiacTipSpine::SetRed(bool shown) {
-    if (engine::SceneObject* dot = red.Get()) {
-        dot->SetActive(shown);
-    }
+    engine::SetActive(red, shown);
 }
