@@ -1,12 +1,12 @@
 #include "game/ui/ADPop.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/sdk/AdType.h"
 #include "framework/sdk/CorvaneAd.h"
 #include "framework/share/StatisticSpeaker.h"
 #include "game/table/EventConst.h"
+#include "game/ui/UiBinding.h"
 
 #include <utility>
 
@@ -25,16 +25,7 @@ engine::Text* TextAt(engine::SceneObject& root, std::string_view path) {
 
 void ADPop::Awake() {
     EffTipsAnim::Awake();
-    if (engine::SceneObject* button = Object().FindChild("adBtn/Show/button")) {
-        if (auto* b = button->GetComponent<engine::Button>()) {
-            engine::Handle<ADPop> self(this);
-            b->OnClick().AddListener([self] {
-                if (self) {
-                    self->AdClick();
-                }
-            });
-        }
-    }
+    UiBinding::OnChildClick(Object(), "adBtn/Show/button", UiBinding::Call(*this, &ADPop::AdClick));
     ios_buy = Object().FindChild("ios_buy");
     if (ios_buy) {
         textChanagelottery = TextAt(*ios_buy, "btn_buyLottery/text_buyCoin");

@@ -5,13 +5,13 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/store/SettingsStore.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/state/ConfigData.h"
 #include "game/state/Emun.h"
 #include "game/table/Velmoor.h"
 #include "game/ui/NumberText.h"
 #include "game/ui/PopManager.h"
+#include "game/ui/UiBinding.h"
 
 #include <string>
 
@@ -63,17 +63,8 @@ void FreeGift::Bind() {
     if (engine::SceneObject* amount = Object().FindDescendant("txt_guide_paypal")) {
         mAmountText = amount->GetComponent<engine::Text>();
     }
-    engine::SceneObject* claim = Object().FindDescendant("btn_guide_give");
-    engine::Button* button = claim != nullptr ? claim->GetComponent<engine::Button>() : nullptr;
-    if (button == nullptr) {
-        return;
-    }
-    engine::Handle<FreeGift> self(this);
-    button->OnClick().AddListener([self] {
-        if (self) {
-            self->OnGiveClick();
-        }
-    });
+    UiBinding::OnClick(Object().FindDescendant("btn_guide_give"), "FreeGift", "btn_guide_give",
+                       UiBinding::Call(*this, &FreeGift::OnGiveClick));
 }
 
 void FreeGift::OnGiveClick() {

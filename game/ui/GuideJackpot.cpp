@@ -3,10 +3,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/store/SettingsStore.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/state/GameConstData.h"
 #include "game/table/JackpotManager.h"
+#include "game/ui/UiBinding.h"
 
 #include <string>
 
@@ -33,17 +33,8 @@ void GuideJackpot::Bind() {
     if (engine::SceneObject* text = Object().FindDescendant("txt_guide_jackpot")) {
         txt_guide_jackpot = text->GetComponent<engine::Text>();
     }
-    engine::SceneObject* close = Object().FindDescendant("btn_guide_jackpotClose");
-    engine::Button* button = close != nullptr ? close->GetComponent<engine::Button>() : nullptr;
-    if (button == nullptr) {
-        return;
-    }
-    engine::Handle<GuideJackpot> self(this);
-    button->OnClick().AddListener([self] {
-        if (self) {
-            self->OnCloseClick();
-        }
-    });
+    UiBinding::OnClick(Object().FindDescendant("btn_guide_jackpotClose"), "GuideJackpot",
+                       "btn_guide_jackpotClose", UiBinding::Call(*this, &GuideJackpot::OnCloseClick));
 }
 
 void GuideJackpot::OnCloseClick() {

@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/store/SettingsStore.h"
-#include "engine/ui/Button.h"
 #include "game/table/PartyTimeManager.h"
+#include "game/ui/UiBinding.h"
 
 void GuidePartyTime::Awake() {
     Bind();
@@ -21,17 +21,8 @@ void GuidePartyTime::Bind() {
         return;
     }
     mBound = true;
-    engine::SceneObject* close = Object().FindDescendant("btn_guide_partyTimeClose");
-    engine::Button* button = close != nullptr ? close->GetComponent<engine::Button>() : nullptr;
-    if (button == nullptr) {
-        return;
-    }
-    engine::Handle<GuidePartyTime> self(this);
-    button->OnClick().AddListener([self] {
-        if (self) {
-            self->OnCloseClick();
-        }
-    });
+    UiBinding::OnClick(Object().FindDescendant("btn_guide_partyTimeClose"), "GuidePartyTime",
+                       "btn_guide_partyTimeClose", UiBinding::Call(*this, &GuidePartyTime::OnCloseClick));
 }
 
 void GuidePartyTime::OnCloseClick() {

@@ -3,22 +3,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/store/SettingsStore.h"
-#include "engine/ui/Button.h"
 #include "game/table/Velmoor.h"
 #include "game/ui/PopManager.h"
+#include "game/ui/UiBinding.h"
 
 void GuideRedeem::Awake() {
-    engine::SceneObject* go = Object().FindDescendant("btn_guid_redeem");
-    engine::Button* button = go != nullptr ? go->GetComponent<engine::Button>() : nullptr;
-    if (button == nullptr) {
-        return;
-    }
-    engine::Handle<GuideRedeem> self(this);
-    button->OnClick().AddListener([self] {
-        if (self) {
-            self->OnRedeemClick();
-        }
-    });
+    UiBinding::OnClick(Object().FindDescendant("btn_guid_redeem"), "GuideRedeem", "btn_guid_redeem",
+                       UiBinding::Call(*this, &GuideRedeem::OnRedeemClick));
 }
 
 void GuideRedeem::OnRedeemClick() {

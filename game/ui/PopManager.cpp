@@ -60,12 +60,7 @@ SceneObject* PopManager::FindOverlay(std::string_view name) const {
 }
 
 void PopManager::Bind(std::string_view name, void (PopManager::*handler)()) {
-    Handle<PopManager> self(this);
-    UiBinding::OnClick(FindOverlay(name), "game screen", name, [self, handler] {
-        if (PopManager* manager = self.Get()) {
-            (manager->*handler)();
-        }
-    });
+    UiBinding::OnClick(FindOverlay(name), "game screen", name, UiBinding::Call(*this, handler));
 }
 
 void PopManager::Start() {

@@ -1,12 +1,12 @@
 #include "game/ui/PopOffline.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/state/GameData.h"
 #include "game/state/GameSaveData.h"
 #include "game/table/ModelNumberManager.h"
 #include "game/table/Velmoor.h"
+#include "game/ui/UiBinding.h"
 
 #include <algorithm>
 #include <string>
@@ -20,14 +20,8 @@ void PopOffline::Awake() {
         addCount = count->GetComponent<engine::Text>();
     }
     btn_confirm = Object().FindDescendant("btn_confirm");
-    if (engine::Button* button = btn_confirm ? btn_confirm->GetComponent<engine::Button>() : nullptr) {
-        engine::Handle<PopOffline> self(this);
-        button->OnClick().AddListener([self] {
-            if (self) {
-                self->OnConfirmClick();
-            }
-        });
-    }
+    UiBinding::OnClick(btn_confirm.Get(), "PopOffline", "btn_confirm",
+                       UiBinding::Call(*this, &PopOffline::OnConfirmClick));
 }
 
 void PopOffline::PlayInAnim() {

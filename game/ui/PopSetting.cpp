@@ -34,13 +34,8 @@ void PopSetting::Awake() {
     shakeBtnCloseCirle = Part(root, "btn_shake/btn_close_cirle");
     shakeBgClose = Part(root, "btn_shake/bg_close");
 
-    engine::Handle<PopSetting> self(this);
-    auto bind = [&root, self](const char* path, void (PopSetting::*handler)()) {
-        UiBinding::OnChildClick(root, path, [self, handler] {
-            if (PopSetting* popup = self.Get()) {
-                (popup->*handler)();
-            }
-        });
+    auto bind = [this, &root](const char* path, void (PopSetting::*handler)()) {
+        UiBinding::OnChildClick(root, path, UiBinding::Call(*this, handler));
     };
     bind("btn_music/btn_close", &PopSetting::OnMusicClose);
     bind("btn_music/btn_open", &PopSetting::OnMusicOpen);

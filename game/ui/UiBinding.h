@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Handle.h"
+
 #include <functional>
 #include <string_view>
 
@@ -17,5 +19,15 @@ bool OnClick(engine::SceneObject* target, std::string_view owner, std::string_vi
              std::function<void()> onClick);
 /// OnClick on the descendant of `root` at `path`.
 bool OnChildClick(engine::SceneObject& root, std::string_view path, std::function<void()> onClick);
+
+/// A tap action that runs `action` on `owner` while the owner lives (it may go before its button).
+template <class T> std::function<void()> Call(T& owner, void (T::*action)()) {
+    engine::Handle<T> self(&owner);
+    return [self, action] {
+        if (T* target = self.Get()) {
+            (target->*action)();
+        }
+    };
+}
 
 } // namespace UiBinding

@@ -5,7 +5,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/Color.h"
 #include "engine/store/SettingsStore.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/share/StatisticSpeaker.h"
 #include "game/state/DownData.h"
@@ -18,6 +17,7 @@
 #include "game/table/Velmoor.h"
 #include "game/ui/NumberText.h"
 #include "game/ui/PopManager.h"
+#include "game/ui/UiBinding.h"
 #include "game/ui/ZodiacCollectSingleBase.h"
 #include "game/ui/ZodiacTipSpine.h"
 
@@ -91,16 +91,8 @@ void ZodiacCollect::Start() {
         iconList.emplace_back(Object().FindChild("grid/awardType" + std::to_string(i)));
     }
     publicView = Object().FindChild("public");
-    if (engine::SceneObject* go = Object().FindChild("btn_reward/rewardClick")) {
-        if (auto* button = go->GetComponent<engine::Button>()) {
-            engine::Handle<ZodiacCollect> self(this);
-            button->OnClick().AddListener([self] {
-                if (self) {
-                    self->OnRewardClick();
-                }
-            });
-        }
-    }
+    UiBinding::OnChildClick(Object(), "btn_reward/rewardClick",
+                            UiBinding::Call(*this, &ZodiacCollect::OnRewardClick));
     img_grey = Object().FindChild("btn_reward/img_grey");
     img_award = Object().FindChild("btn_reward/img_award");
     if (engine::SceneObject* go = Object().FindChild("btn_reward/txt_collect")) {

@@ -2,13 +2,13 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/ui/Button.h"
 #include "game/state/GameConstData.h"
 #include "game/state/GameData.h"
 #include "game/state/ZodiacData.h"
 #include "game/table/AudioManager.h"
 #include "game/table/Velmoor.h"
 #include "game/ui/PopManager.h"
+#include "game/ui/UiBinding.h"
 #include "game/ui/ZodiacCollect.h"
 #include "game/ui/ZodiacPoint.h"
 
@@ -28,16 +28,8 @@ void ZodiacCollectSingleBase::Start() {
     tileName = Object().Name();
     red = Object().FindChild("btn/red");
     engine::SetActive(red, false);
-    if (engine::SceneObject* go = Object().FindChild("btn/buttonClick")) {
-        if (auto* button = go->GetComponent<engine::Button>()) {
-            engine::Handle<ZodiacCollectSingleBase> self(this);
-            button->OnClick().AddListener([self] {
-                if (self) {
-                    self->OnClick();
-                }
-            });
-        }
-    }
+    UiBinding::OnChildClick(Object(), "btn/buttonClick",
+                            UiBinding::Call(*this, &ZodiacCollectSingleBase::OnClick));
     incompleteCollection = Object().FindChild("btn/btn0");
     collected = Object().FindChild("btn/btn1");
     select = Object().FindChild("btn/btn2");
