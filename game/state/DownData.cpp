@@ -302,15 +302,15 @@ std::optional<int> DownData::ParseInt(std::string_view cell) {
     return value;
 }
 
-std::vector<std::string_view> DownData::SplitAtSlash(std::string_view cell) {
+std::vector<std::string_view> DownData::Split(std::string_view text, char separator) {
     std::vector<std::string_view> items;
     while (true) {
-        const size_t slash = cell.find('/');
-        items.push_back(cell.substr(0, slash));
-        if (slash == std::string_view::npos) {
+        const size_t at = text.find(separator);
+        items.push_back(text.substr(0, at));
+        if (at == std::string_view::npos) {
             return items;
         }
-        cell.remove_prefix(slash + 1);
+        text.remove_prefix(at + 1);
     }
 }
 

@@ -72,8 +72,11 @@ public:
     int ColumnCount() const { return Array.empty() ? 0 : static_cast<int>(Array.front().size()); }
     /// A cell's text read as a decimal integer with nothing else in it; nullopt when it is not one.
     static std::optional<int> ParseInt(std::string_view cell);
-    /// The items of a cell that holds a list, separated by '/' (one item, possibly empty, when none).
-    static std::vector<std::string_view> SplitAtSlash(std::string_view cell);
+    /// The items of a text that holds a list, separated by `separator` (one item, possibly empty, when
+    /// none).
+    static std::vector<std::string_view> Split(std::string_view text, char separator);
+    /// Split at '/', the separator of the tables' list cells.
+    static std::vector<std::string_view> SplitAtSlash(std::string_view cell) { return Split(cell, '/'); }
     /// Whether the header names a column strName.
     bool HasColumn(const std::string& strName) const;
 

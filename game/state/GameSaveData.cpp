@@ -41,8 +41,6 @@ constexpr const char* kWheelWinKey = "wheelTotalwinTotalCount";
 constexpr const char* kPartyTimeKey = "partytimeStartTotalCount";
 constexpr const char* kBallCountKey = "SurlusNormalBall";
 constexpr const char* kLightCountKey = "PartyTimeLightCount";
-constexpr const char* kSmallBallKey = "smallBallString";
-constexpr const char* kBigBallKey = "bigBallString";
 constexpr const char* kMarqueeKey = "curMarqueeCount";
 constexpr const char* kZodiacCollectKey = "zodiacCollectList";
 constexpr const char* kZodiacAwardListKey = "zodiacCollectAwardList";
@@ -86,19 +84,12 @@ std::string JoinPosition(const engine::Vector3& p) {
 // Twelve non-negative integers joined by ","; nullopt for anything else.
 std::optional<std::vector<int>> ParseSignList(std::string_view text) {
     std::vector<int> values;
-    size_t begin = 0;
-    while (true) {
-        const size_t end = std::min(text.find(',', begin), text.size());
-        const std::string_view item = text.substr(begin, end - begin);
+    for (std::string_view item : DownData::Split(text, ',')) {
         const std::optional<int> value = DownData::ParseInt(item);
         if (!value || *value < 0) {
             return std::nullopt;
         }
         values.push_back(*value);
-        if (end == text.size()) {
-            break;
-        }
-        begin = end + 1;
     }
     if (values.size() != kSignCount) {
         return std::nullopt;

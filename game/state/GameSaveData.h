@@ -16,6 +16,10 @@ class GameSaveData {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
+    /// Where the table's balls are stored: entries "x&y&z" (small) and "x&y&z&kind" (big) joined by ",".
+    static constexpr const char* kSmallBallKey = "smallBallString";
+    static constexpr const char* kBigBallKey = "bigBallString";
+
     /// The process-wide instance, created on first use.
     static GameSaveData& Instance();
 

@@ -10,6 +10,7 @@
 #include "engine/store/SettingsStore.h"
 #include "game/state/DownData.h"
 #include "game/state/GameData.h"
+#include "game/state/GameSaveData.h"
 #include "game/table/BigBall.h"
 #include "game/table/SmallBall.h"
 
@@ -20,9 +21,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* kSmallBallKey = "smallBallString";
-constexpr const char* kBigBallKey = "bigBallString";
 
 // The starting layout: rows of small balls towards the back of the shelf, and a line of big balls.
 constexpr float kFirstSmallX = 1.443f;
@@ -45,20 +43,6 @@ constexpr float kNailSpacing = 0.43f;
 constexpr float kNailTopY = 4.0f;
 constexpr float kNailRowSpacing = 0.4f;
 constexpr float kNailZ = 2.7f;
-
-std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    size_t begin = 0;
-    while (true) {
-        const size_t end = text.find(separator, begin);
-        parts.push_back(
-            text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
-        if (end == std::string_view::npos) {
-            return parts;
-        }
-        begin = end + 1;
-    }
-}
 
 /// A finite decimal number that fills the whole text.
 std::optional<float> ReadCoordinate(std::string_view text) {
@@ -134,7 +118,7 @@ void InitPusherBoardData::InitCheckerBoard() {
     // Balls of an earlier run of the scene are gone; their handles read null and must not count.
     std::erase_if(GameData::smallBallList, [](const engine::Handle<SmallBall>& ball) { return !ball; });
     std::erase_if(GameData::bigBallList, [](const engine::Handle<BigBall>& ball) { return !ball; });
-    GameData::smallBallString = settings.GetString(kSmallBallKey);
+    GameData::smallBallString = settings.GetString(GameSaveData::kSmallBallKey);
     const size_t smallBefore = GameData::smallBallList.size();
     if (!GameData::smallBallString.empty()) {
         RestoreSmallBalls(GameData::smallBallString);
@@ -152,7 +136,7 @@ void InitPusherBoardData::InitCheckerBoard() {
         }
     }
 
-    GameData::bigBallString = settings.GetString(kBigBallKey);
+    GameData::bigBallString = settings.GetString(GameSaveData::kBigBallKey);
     const size_t bigBefore = GameData::bigBallList.size();
     if (!GameData::bigBallString.empty()) {
         RestoreBigBalls(GameData::bigBallString);
@@ -168,15 +152,15 @@ void InitPusherBoardData::InitCheckerBoard() {
 }
 
 void InitPusherBoardData::RestoreSmallBalls(std::string_view stored) {
-    for (std::string_view entry : SplitAt(stored, ',')) {
-        const std::vector<std::string_view> parts = SplitAt(entry, '&');
+    for (std::string_view entry : DownData::Split(stored, ',')) {
+        const std::vector<std::string_view> parts = DownData::Split(entry, '&');
         if (parts.size() != 3) {
-            LogSkipped(kSmallBallKey, entry, "not three numbers");
+            LogSkipped(GameSaveData::kSmallBallKey, entry, "not three numbers");
             continue;
         }
         const std::optional<engine::Vector3> position = ReadPosition(parts);
         if (!position) {
-            LogSkipped(kSmallBallKey, entry, "not a finite number");
+            LogSkipped(GameSaveData::kSmallBallKey, entry, "not a finite number");
             continue;
         }
         AddSmallBall(*position);
@@ -184,20 +168,20 @@ void InitPusherBoardData::RestoreSmallBalls(std::string_view stored) {
 }
 
 void InitPusherBoardData::RestoreBigBalls(std::string_view stored) {
-    for (std::string_view entry : SplitAt(stored, ',')) {
-        const std::vector<std::string_view> parts = SplitAt(entry, '&');
+    for (std::string_view entry : DownData::Split(stored, ',')) {
+        const std::vector<std::string_view> parts = DownData::Split(entry, '&');
         if (parts.size() != 4) {
-            LogSkipped(kBigBallKey, entry, "not three numbers and a kind");
+            LogSkipped(GameSaveData::kBigBallKey, entry, "not three numbers and a kind");
             continue;
         }
         const std::optional<engine::Vector3> position = ReadPosition(parts);
         if (!position) {
-            LogSkipped(kBigBallKey, entry, "not a finite number");
+            LogSkipped(GameSaveData::kBigBallKey, entry, "not a finite number");
             continue;
         }
         const std::optional<int> kind = ReadKind(parts[3]);
         if (!kind) {
-            LogSkipped(kBigBallKey, entry, "kind is not -1..11");
+            LogSkipped(GameSaveData::kBigBallKey, entry, "kind is not -1..11");
             continue;
         }
         AddBigBall(*position, *kind);
