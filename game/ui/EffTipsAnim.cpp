@@ -52,12 +52,8 @@ void EffTipsAnim::Awake() {
         return;
     }
     SetNoThanksAlpha(0.0f);
-    Handle<EffTipsAnim> self(this);
-    UiBinding::OnClick(button, "popup \"" + Object().Name() + "\"", "noThanks", [self] {
-        if (EffTipsAnim* popup = self.Get()) {
-            popup->OnNoThanksClick();
-        }
-    });
+    UiBinding::OnClick(button, "popup \"" + Object().Name() + "\"", "noThanks",
+                       UiBinding::Call(*this, &EffTipsAnim::OnNoThanksClick));
 }
 
 void EffTipsAnim::Start() {

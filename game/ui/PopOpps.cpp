@@ -5,10 +5,6 @@
 
 void PopOpps::Awake() {
     EffTipsAnim::Awake();
-    engine::Handle<PopOpps> self(this);
-    UiBinding::OnChildClick(Object(), "btn_close", [self] {
-        if (PopOpps* popup = self.Get()) {
-            popup->PlayOutAnim();
-        }
-    });
+    UiBinding::OnChildClick(Object(), "btn_close",
+                            UiBinding::Call<EffTipsAnim>(*this, &EffTipsAnim::PlayOutAnim));
 }
