@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "game/state/ConfigData.h"
 #include "game/state/DownWheelData.h"
@@ -22,7 +23,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -40,10 +40,7 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
 }
 
 std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return engine::Resources::ReadFile(path.string()).value_or("");
 }
 
 class TableLoadingTest : public ::testing::Test {

@@ -34,11 +34,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -244,11 +242,9 @@ protected:
 
 private:
     static void ReadShipped(DownData& table, const std::string& name) {
-        std::ifstream file(engine::Resources::DefaultRoot() + "/data/" + name + ".txt");
-        std::stringstream text;
-        text << file.rdbuf();
         table.dataName = name;
-        table.Parse(text.str());
+        table.Parse(engine::Resources::ReadFile(engine::Resources::DefaultRoot() + "/data/" + name + ".txt")
+                        .value_or(""));
     }
 
     void NoteSprays() {

@@ -37,9 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -146,10 +144,8 @@ protected:
 
     /// The shipped configuration table with row 0's starting balls set to kConfiguredBalls.
     static std::string ConfigText() {
-        std::ifstream file(engine::Resources::DefaultRoot() + "/data/config.txt");
-        std::stringstream text;
-        text << file.rdbuf();
-        std::string table = text.str();
+        std::string table =
+            engine::Resources::ReadFile(engine::Resources::DefaultRoot() + "/data/config.txt").value_or("");
         const size_t row = table.find("\n0,");
         if (row != std::string::npos) {
             const size_t cell = row + 3;
