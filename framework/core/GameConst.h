@@ -35,6 +35,8 @@ struct GameConst {
 
     /// Stored key of the organic-install flag.
     static constexpr std::string_view kAppsFlyerOrganicKey = "AppsFlyerOrganicKey";
+    /// Stored key of the push service's user id of this device, kept for binding it to the game account.
+    static constexpr std::string_view kOneSingalPlayerIdKey = "OneSingalPlayerId";
 };
 
 } // namespace Corvane

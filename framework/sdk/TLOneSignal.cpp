@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/sdk/TrackingSdks.h"
+#include "framework/core/GameConst.h"
+#include "framework/core/PersistHelper.h"
 #include "framework/core/TLogger.h"
 #include "framework/sdk/CorvaneSDK.h"
 #include "framework/sdk/TMobileConfig.h"
@@ -67,6 +69,8 @@ void OnSubscriptionChanged(const engine::PushSubscriptionChange& pChange) {
     TLogger::Debug("TLOneSignal: subscription " + pChange.from.userId + " -> " + pChange.to.userId +
                    (pChange.to.subscribed ? " (subscribed)" : " (not subscribed)"));
     if (pChange.to.userId.size() > kMinUserIdLength) {
+        // Kept so that the game can bind the id to its account once it has one, in this run or a later one.
+        PersistHelper::SetString(GameConst::kOneSingalPlayerIdKey, pChange.to.userId);
         CorvaneSDK::OneSingalSubscription(pChange.to.userId);
     }
 }

@@ -459,6 +459,7 @@ void Velmoor::SendOneSignalPlayerId() {
             error.what());
         return;
     }
+    engine::Log::Info("OneSingalPlayerId: " + playerId);
     HttpManager::Instance().InitSimpleBind("OneSignal", pushAppId, playerId);
 }
 

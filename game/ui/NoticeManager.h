@@ -8,4 +8,8 @@ class NoticeManager : public engine::ComponentOf<NoticeManager> {
 public:
     /// Logs that the marquee is not built yet.
     void Start() override;
+    /// Builds the items from the notice lists (not built yet: logs).
+    void InitItems() {}
+    /// Destroys the current items (not built yet).
+    void ClearItemParentChildren() {}
 };

@@ -7,6 +7,7 @@
 #include "game/ui/MakeFullEffTipsAnim.h"
 #include "game/ui/PopManager.h"
 #include "game/ui/PopOpps.h"
+#include "game/ui/Redeem.h"
 #include "game/ui/PopScore.h"
 #include "game/ui/PopSetting.h"
 
@@ -33,6 +34,7 @@ void RegisterPopupTypes(engine::TypeRegistry& registry) {
     registry.Register<MakeFullEffTipsAnim>("MakeFullEffTipsAnim");
     registry.Register<ButtonBase>("ButtonBase");
     registry.Register<PopOpps>("PopOpps", [](PopOpps& c, const ComponentFields& f) { ReadPopup(c, f); });
+    registry.Register<Redeem>("Redeem", [](Redeem& c, const ComponentFields& f) { ReadPopup(c, f); });
     registry.Register<PopScore>("PopScore", [](PopScore& c, const ComponentFields& f) { ReadPopup(c, f); });
     registry.Register<PopSetting>("PopSetting");
 }

@@ -551,6 +551,65 @@ def text(value, size, color="#FFFFFF", align="MiddleCenter"):
     return comp("Text", text=value, fontSize=size, alignment=align, color=color, raycastTarget=False)
 
 
+def image(color, raycast=False, **fields):
+    return comp("Image", color=color, raycastTarget=raycast, **fields)
+
+
+def activity_objects():
+    """The activity button with its progress bar and cool-down, and the lucky-draw figure above it. The
+    progress marker travels x = fill * 216 - 120 at y = -78.3 in the button's own space, so the bar is laid
+    under the button's face from x = -120 to 96."""
+    bar_y = -78.3
+    button = obj("prizebutton", components=[
+        rect([1, 0.5], [1, 0.5], [-138, 150], [250, 200]),
+        image("#00000001", raycast=True),
+        comp("Button"),
+        comp("ActivityManager"),
+    ], children=[
+        obj("bg_paypal", components=[rect([0.5, 0.5], [0.5, 0.5], [0, 14], [200, 140]), image("#5A2DA0F0")],
+            children=[
+                obj("frame", components=[rect([0, 0], [1, 1], [0, 0], [-10, -10]), image("#FFD84A40")]),
+                obj("star", components=[rect([0.5, 1], [0.5, 1], [0, -44], [90, 70]), text("★", 60, "#FFD84A")]),
+                obj("prizebuttonLabel", components=[rect([0, 0], [1, 0], [0, 30], [-10, 34]),
+                                                    text("LUCKY DRAW", 24, "#FFE9A0")]),
+                obj("paypalMask", components=[rect([0, 0], [1, 1], [0, 0], [0, 0]),
+                                              image("#000000A8", type="Filled", fillMethod="Radial360",
+                                                    fillAmount=0.0)]),
+                obj("paypalMaskNum", active=False, components=[rect([0, 0], [1, 1], [0, 0], [0, 0]),
+                                                               text("3", 64, "#FFFFFF")]),
+            ]),
+        obj("prizebuttonText", components=[rect([0.5, 0.5], [0.5, 0.5], [0, -56], [230, 30]), text("0/0", 24)]),
+        obj("prizebuttonTrack", components=[rect([0.5, 0.5], [0.5, 0.5], [-12, bar_y], [216, 12]),
+                                            image("#2A1450E0")]),
+        obj("prizebuttonProess", components=[rect([0.5, 0.5], [0.5, 0.5], [-12, bar_y], [216, 12]),
+                                             image("#FFD84A", type="Filled", fillMethod="Horizontal",
+                                                   fillAmount=0.0)]),
+        obj("prizebuttonProAnim", components=[rect([0.5, 0.5], [0.5, 0.5], [-120, bar_y], [20, 20]),
+                                              image("#FFFFFF")]),
+    ])
+    figure = obj("skeleton_luckyDraws", active=False, components=[
+        rect([1, 0.5], [1, 0.5], [-138, 340], [150, 150]),
+        comp("SkeletonAnimation", skeletonData="spine/luckyDraws", animation="sweep", loop=False),
+        comp("LuckyDrawsSpine"),
+    ], children=[
+        obj("btn_luckyDraw", components=[rect([0, 0], [1, 1], [0, 0], [0, 0]), image("#C8357AE8", raycast=True),
+                                         comp("Button")],
+            children=[obj("glyph", components=[rect([0, 0], [1, 1], [0, 8], [0, 0]), text("♌", 80, "#FFE066")]),
+                      obj("caption", components=[rect([0, 0], [1, 0], [0, 18], [0, 30]),
+                                                 text("DRAW!", 24, "#FFFFFF")])]),
+        obj("img_luckyDraw", components=[rect([0, 0.5], [0, 0.5], [-190, 10], [340, 130]), image("#FFF6D8F4")],
+            children=[obj("text_luckyDrawTips", components=[rect([0, 0], [1, 1], [0, 18], [-24, -50]),
+                                                            text("", 24, "#3A1C5C")],
+                          children=[obj("btn_bottom", components=[
+                              rect([0.5, 0], [0.5, 0], [0, -28], [120, 40]), image("#5A2DA0", raycast=True),
+                              comp("Button")], children=[obj("label", components=[
+                                  rect([0, 0], [1, 1], [0, 0], [0, 0]), text("GO", 24, "#FFE066")])])])]),
+        obj("skeleton_luckyDraw_hand", active=False, components=[rect([0.5, 0], [0.5, 0], [40, -30], [80, 80]),
+                                                                 text("☝", 64, "#FFD24A")]),
+    ])
+    return [button, figure]
+
+
 def ui_objects():
     children = []
     children.append(obj("notice", components=[
@@ -558,20 +617,7 @@ def ui_objects():
         comp("Image", color="#000000A0", raycastTarget=False),
         comp("NoticeManager"),
     ]))
-    children.append(obj("prizebutton", components=[
-        rect([1, 0.5], [1, 0.5], [-80, 120], [130, 150]),
-        comp("Image", color="#5A2DA0E0"),
-        comp("Button"),
-        comp("ActivityManager"),
-    ], children=[
-        obj("prizebuttonText", components=[rect([0, 0], [1, 0], [0, 22], [0, 36]), text("0/0", 24)]),
-        obj("prizebuttonProess", components=[rect([0, 0], [1, 0], [0, 4], [-16, 10]),
-                                              comp("Image", color="#FFD84A", type="Filled", fillMethod="Horizontal",
-                                                   fillAmount=0.0, raycastTarget=False)]),
-        obj("prizebuttonProAnim", components=[rect([0, 0], [0, 0], [8, 9], [14, 14]),
-                                               comp("Image", color="#FFFFFF", raycastTarget=False)]),
-        obj("prizebuttonLabel", components=[rect([0, 0], [1, 1], [0, 16], [0, -40]), text("PRIZE", 28, "#FFE066")]),
-    ]))
+    children.extend(activity_objects())
     children.append(obj("btn_platformSwitch", components=[
         rect([0, 0.5], [0, 0.5], [80, 120], [130, 80]),
         comp("Image", color="#2E8B57E0"),

@@ -1,6 +1,8 @@
 #include "framework/sdk/TLOneSignal.h"
 
 #include "framework/core/ActionDo.h"
+#include "framework/core/GameConst.h"
+#include "framework/core/PersistHelper.h"
 #include "framework/core/TLogger.h"
 #include "framework/sdk/CorvaneSDK.h"
 #include "tests/framework/sdk/WrapperRig.h"
@@ -35,12 +37,15 @@ TEST(TLOneSignalTest, InitSetsUpTheSdkAndTheUserIdReachesCorvaneSdk) {
     EXPECT_EQ(heard[0], rig.push->GetSubscriptionUserId());
     EXPECT_EQ(TLOneSignal::GetPlayerId(), heard[0]);
     EXPECT_EQ(CorvaneSDK::GetOneSingalPlayerId(), heard[0]);
+    EXPECT_EQ(Corvane::PersistHelper::GetString(Corvane::GameConst::kOneSingalPlayerIdKey), heard[0])
+        << "kept for the account binding";
 
     // Ids of five characters or fewer are not a registered device.
     rig.push->ChangeSubscription(engine::PushSubscriptionState{"12345", "", true});
     rig.push->ChangeSubscription(engine::PushSubscriptionState{"123456", "", true});
     rig.engine.RunFrame(1.0f / 60.0f);
     EXPECT_EQ(heard, (std::vector<std::string>{heard[0], "123456"}));
+    EXPECT_EQ(Corvane::PersistHelper::GetString(Corvane::GameConst::kOneSingalPlayerIdKey), "123456");
 }
 
 TEST(TLOneSignalTest, OpeningTheAppFromANotificationSetsIsPushOpen) {
