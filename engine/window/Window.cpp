@@ -171,8 +171,9 @@ ScreenRect Window::PictureOnScreen() const {
     const double scaleX = static_cast<double>(width) / mDrawableWidth;
     const double scaleY = static_cast<double>(height) / mDrawableHeight;
     const int pictureTop = mDrawableHeight - (picture.y + picture.height);
-    return ScreenRect{left + static_cast<int>(picture.x * scaleX), top + static_cast<int>(pictureTop * scaleY),
-                      static_cast<int>(picture.width * scaleX), static_cast<int>(picture.height * scaleY)};
+    return ScreenRect{left + static_cast<int>(picture.x * scaleX),
+                      top + static_cast<int>(pictureTop * scaleY), static_cast<int>(picture.width * scaleX),
+                      static_cast<int>(picture.height * scaleY)};
 }
 
 void Window::PollEvents() {
