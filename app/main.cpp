@@ -14,6 +14,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/webview/WebViews.h"
 #include "engine/window/Window.h"
 #include "game/GameTypes.h"
 #include "game/state/GameConstData.h"
@@ -138,6 +139,8 @@ int RunWindow(engine::Engine& engine, engine::Window& window, const app::Command
         if (window.Closed()) {
             break;
         }
+        const engine::ScreenRect picture = window.PictureOnScreen();
+        engine.Service<engine::WebViews>().SetHostRect(picture.x, picture.y, picture.width, picture.height);
         if (autoplay != nullptr) {
             autoplay->Step();
         }
@@ -241,6 +244,8 @@ int main(int argc, char** argv) {
                 engine::Log::Warning("cannot open a window; running headless");
             }
         }
+        // Web views are windows over the game's window; a headless run has nothing for them to cover.
+        engine.Service<engine::WebViews>().SetEnabled(window != nullptr);
         std::unique_ptr<app::Autoplay> autoplay;
         if (cl.autoplay) {
             autoplay = std::make_unique<app::Autoplay>(engine, cl.seed);

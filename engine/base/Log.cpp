@@ -91,4 +91,13 @@ void Log::RemoveListener(int id) {
     s.listeners.erase(id);
 }
 
+std::string Log::Excerpt(std::string_view text) {
+    std::string out;
+    for (char c : text.substr(0, 80)) {
+        const auto u = static_cast<unsigned char>(c);
+        out.push_back(u < 0x20 || u == 0x7F ? '?' : c);
+    }
+    return text.size() > 80 ? out + "..." : out;
+}
+
 } // namespace engine

@@ -29,6 +29,10 @@ public:
     /// Adds a listener that sees every line; returns an id for RemoveListener.
     static int AddListener(Listener listener);
     static void RemoveListener(int id);
+
+    /// The first 80 characters of a text from outside (an address, a page's message), with anything
+    /// unprintable replaced by '?' and "..." when cut, so that a log line shows it safely.
+    static std::string Excerpt(std::string_view text);
 };
 
 } // namespace engine

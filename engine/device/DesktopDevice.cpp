@@ -18,17 +18,6 @@
 namespace engine {
 namespace {
 namespace fs = std::filesystem;
-
-/// The first characters of an outside text, with anything unprintable replaced, for a log line.
-std::string Printable(std::string_view text) {
-    std::string out;
-    for (char c : text.substr(0, 80)) {
-        const auto u = static_cast<unsigned char>(c);
-        out.push_back(u < 0x20 || u == 0x7F ? '?' : c);
-    }
-    return text.size() > 80 ? out + "..." : out;
-}
-
 } // namespace
 
 DesktopDevice::DesktopDevice(Engine& engine) : mEngine(engine) {}
@@ -109,7 +98,7 @@ std::string DesktopDevice::KeptId(const char* fileName, std::string& cache) {
 
 bool DesktopDevice::OpenUrl(std::string_view url) {
     if (!IsWebUrl(url)) {
-        Log::Warning("not opening \"" + Printable(url) + "\": only http and https addresses are opened");
+        Log::Warning("not opening \"" + Log::Excerpt(url) + "\": only http and https addresses are opened");
         return false;
     }
     Log::Info("opening " + std::string(url) + " in the browser");

@@ -156,6 +156,26 @@ void Window::UpdateSize() {
     mRenderer->SetTarget(mDrawableWidth, mDrawableHeight, mLetterbox.GetViewport());
 }
 
+ScreenRect Window::PictureOnScreen() const {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(mWindow, &left, &top);
+    SDL_GetWindowSize(mWindow, &width, &height);
+    if (mDrawableWidth <= 0 || mDrawableHeight <= 0) {
+        return ScreenRect{left, top, 0, 0};
+    }
+    // The viewport is in drawable pixels from the bottom left; the screen counts points from the top left.
+    const Viewport& picture = mLetterbox.GetViewport();
+    const double scaleX = static_cast<double>(width) / mDrawableWidth;
+    const double scaleY = static_cast<double>(height) / mDrawableHeight;
+    const int pictureTop = mDrawableHeight - (picture.y + picture.height);
+    return ScreenRect{left + static_cast<int>(picture.x * scaleX),
+                      top + static_cast<int>(pictureTop * scaleY), static_cast<int>(picture.width * scaleX),
+                      static_cast<int>(picture.height * scaleY)};
+}
+
 void Window::PollEvents() {
     SDL_GL_MakeCurrent(mWindow, mContext);
     SDL_Event event;

@@ -27,6 +27,14 @@ struct WindowOptions {
     std::string title = "Velmoor";
 };
 
+/// A rectangle on the screen in screen points, origin at the screen's top left.
+struct ScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 /// The desktop's window of one engine: an SDL window with an OpenGL 3.3 core context, the renderer that
 /// draws into it, and the player's side of the engine's life. Mouse and touch become the engine's input
 /// stream in reference pixels through the letterboxing; closing the window leaves the game as a player
@@ -68,6 +76,9 @@ public:
     int DrawableWidth() const { return mDrawableWidth; }
     int DrawableHeight() const { return mDrawableHeight; }
     const Letterbox& GetLetterbox() const { return mLetterbox; }
+    /// Where the game's picture (the letterboxed reference frame) is on the screen, in screen points, so
+    /// that other windows can cover it.
+    ScreenRect PictureOnScreen() const;
 
 private:
     Window(Engine& engine, bool hidden);
