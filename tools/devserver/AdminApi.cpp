@@ -121,7 +121,10 @@ void AdminApi::Register(httplib::Server& server) {
         Envelope::Ok(response, FaultList(mFaults));
     });
 
-    server.Post("/dev/faults/clear", [this](const httplib::Request&, httplib::Response& response) {
+    server.Post("/dev/faults/clear", [this](const httplib::Request& request, httplib::Response& response) {
+        if (!JsonBody::Parse(request, response)) {
+            return;
+        }
         mFaults.Clear();
         Envelope::Ok(response, json::array());
     });
@@ -148,7 +151,10 @@ void AdminApi::Register(httplib::Server& server) {
         Envelope::Ok(response, {{"id", *id}});
     });
 
-    server.Post("/dev/notices/clear", [this](const httplib::Request&, httplib::Response& response) {
+    server.Post("/dev/notices/clear", [this](const httplib::Request& request, httplib::Response& response) {
+        if (!JsonBody::Parse(request, response)) {
+            return;
+        }
         mStore.ClearNotices();
         Envelope::Ok(response, nullptr);
     });
@@ -170,7 +176,10 @@ void AdminApi::Register(httplib::Server& server) {
         Envelope::Ok(response, StoreJson::FromActivity(*activity));
     });
 
-    server.Post("/dev/activity/clear", [this](const httplib::Request&, httplib::Response& response) {
+    server.Post("/dev/activity/clear", [this](const httplib::Request& request, httplib::Response& response) {
+        if (!JsonBody::Parse(request, response)) {
+            return;
+        }
         mStore.ClearActivity();
         Envelope::Ok(response, nullptr);
     });

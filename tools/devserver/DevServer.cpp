@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <pthread.h>
+#include <sys/socket.h>
 
 #include <chrono>
 
@@ -77,6 +78,12 @@ bool DevServer::Start() {
     auto server = std::make_unique<httplib::Server>();
     server->set_keep_alive_timeout(kKeepAliveSeconds);
     server->set_payload_max_length(kMaxBodyBytes);
+    // cpp-httplib's default also sets SO_REUSEPORT, which lets a second server share a port in use (and
+    // take half its requests); a port in use must be a failed start instead.
+    server->set_socket_options([](socket_t socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     int port = mOptions.port;
     if (port == 0) {
         port = server->bind_to_any_port(mOptions.host);
