@@ -1,0 +1,88 @@
+#include "tests/support/WaitUntil.h"
+#include "tests/tools/devserver/DevServerFixture.h"
+
+#include <chrono>
+#include <future>
+
+namespace devservertest {
+namespace {
+
+using devserver::Fault;
+using devserver::FaultKind;
+using nlohmann::json;
+
+std::string Marquee() {
+    return std::string(kGame) + "marquee" + DevServerTest::Query("", "device-1");
+}
+
+TEST_F(DevServerTest, FaultsReplaceTheAnswersOfTheirPathsUntilCleared) {
+    struct Case {
+        FaultKind kind;
+        int status; // 0: no answer at all
+    };
+    for (const Case& c :
+         {Case{FaultKind::ServerError, 500}, Case{FaultKind::Garbage, 200}, Case{FaultKind::Drop, 0}}) {
+        SCOPED_TRACE(devserver::FaultInjector::KindName(c.kind));
+        mServer->SetFault(std::string(kGame) + "marquee", {c.kind, 0});
+        const auto faulty = Client().Get(Marquee());
+        if (c.status == 0) {
+            EXPECT_FALSE(faulty) << "an answer came: " << (faulty ? faulty->body : "");
+        } else {
+            ASSERT_TRUE(faulty);
+            EXPECT_EQ(faulty->status, c.status);
+            EXPECT_TRUE(json::parse(faulty->body, nullptr, false).is_discarded())
+                << "not JSON: " << faulty->body;
+        }
+        // Other paths answer as usual.
+        EXPECT_EQ(Login("device-1").empty(), false);
+
+        mServer->SetFault(std::string(kGame) + "marquee", {FaultKind::None, 0});
+        EXPECT_EQ(GetJson(Marquee()).value("code", 0), 200);
+    }
+    EXPECT_GE(mServer->RequestCount(std::string(kGame) + "marquee"), 6) << "faulty requests are counted too";
+}
+
+TEST_F(DevServerTest, ASlowFaultAnswersAfterItsDelay) {
+    mServer->SetFault(kGame, {FaultKind::Slow, 0.3});
+    const auto start = std::chrono::steady_clock::now();
+    const json answer = GetJson(Marquee());
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_EQ(answer.value("code", 0), 200) << "the real answer, late";
+}
+
+TEST_F(DevServerTest, StoppingCutsASlowFaultShort) {
+    mServer->SetFault(kGame, {FaultKind::Slow, 600});
+    std::future<bool> answered = std::async(std::launch::async, [this] {
+        httplib::Client client = Client();
+        return static_cast<bool>(client.Get(Marquee()));
+    });
+    ASSERT_TRUE(
+        testsupport::WaitUntil([&] { return mServer->RequestCount(std::string(kGame) + "marquee") == 1; }));
+    mServer->Stop();
+    EXPECT_EQ(answered.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+}
+
+TEST_F(DevServerTest, TheLongestPrefixWinsAndTheAdminEndpointsTakeNoFault) {
+    mServer->SetFault("/", {FaultKind::ServerError, 0});
+    mServer->SetFault(std::string(kGame) + "mar", {FaultKind::Garbage, 0});
+    mServer->SetFault("/dev/", {FaultKind::Drop, 0});
+    EXPECT_EQ(Client().Get("/config/config.txt")->status, 500);
+    const auto garbage = Client().Get(Marquee());
+    ASSERT_TRUE(garbage);
+    EXPECT_EQ(garbage->status, 200);
+    EXPECT_EQ(GetJson("/dev/state").value("code", 0), 200);
+
+    // Faults set over HTTP, and cleared.
+    EXPECT_EQ(PostJson("/dev/fault", {{"path", "/config/"}, {"kind", "Drop"}}).value("code", 0), 200);
+    EXPECT_FALSE(Client().Get("/config/config.txt"));
+    EXPECT_EQ(PostJson("/dev/fault", {{"path", "/config/"}, {"kind", "Sideways"}}).value("code", 0), 400);
+    EXPECT_EQ(PostJson("/dev/fault", {{"path", "/dev/state"}, {"kind", "Drop"}}).value("code", 0), 400);
+    const json state = GetJson("/dev/state");
+    EXPECT_EQ(state["data"]["faults"].size(), 3u) << state.dump();
+    EXPECT_EQ(PostJson("/dev/faults/clear", json::object()).value("code", 0), 200);
+    EXPECT_EQ(Client().Get("/config/config.txt")->status, 200);
+    EXPECT_EQ(GetJson(Marquee()).value("code", 0), 200);
+}
+
+} // namespace
+} // namespace devservertest

@@ -1,0 +1,133 @@
+#include "tests/support/RunCommand.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaitUntil.h"
+#include "tools/devserver/DevServerCommandLine.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace devservertest {
+namespace {
+
+using devserver::DevServerCommandLine;
+
+const std::string kProgram = std::string(VELMOOR_BINARY_DIR) + "/tools/devserver/velmoor-devserver";
+
+TEST(DevServerCommandLineTest, ReadsItsOptions) {
+    std::string error;
+    const auto cl = DevServerCommandLine::Parse(
+        {"--port", "0", "--tables", "t", "--db", "d.db", "--pages", "p", "--media", "m", "--host", "::1"},
+        error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_FALSE(cl->help);
+    EXPECT_EQ(cl->options.port, 0);
+    EXPECT_EQ(cl->options.tablesDir, "t");
+    EXPECT_EQ(cl->options.dbPath, "d.db");
+    EXPECT_EQ(cl->options.pagesDir, "p");
+    EXPECT_EQ(cl->options.mediaDir, "m");
+    EXPECT_EQ(cl->options.host, "::1");
+
+    const auto defaults = DevServerCommandLine::Parse({}, error);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->options.port, 8765);
+    EXPECT_EQ(defaults->options.dbPath, DevServerCommandLine::DefaultDbPath());
+    EXPECT_TRUE(defaults->options.dbPath.ends_with("/velmoor/devserver.db"));
+    EXPECT_TRUE(DevServerCommandLine::Parse({"--help"}, error)->help);
+}
+
+TEST(DevServerCommandLineTest, RefusesWhatItCannotUse) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--port"},
+                                                 {"--port", "65536"},
+                                                 {"--port", "-1"},
+                                                 {"--port", "80a"},
+                                                 {"--port", ""},
+                                                 {"--db"},
+                                                 {"--frobnicate"},
+                                                 {"8765"}}) {
+        std::string error;
+        EXPECT_FALSE(DevServerCommandLine::Parse(args, error)) << args.front();
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+// The program on a free port, stopped by SIGTERM, exits cleanly having served.
+TEST(DevServerProgramTest, ServesUntilTerminated) {
+    testsupport::TempDir dir;
+    const std::string log = dir.File("server.log");
+    const pid_t pid = fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+        const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, STDOUT_FILENO);
+        dup2(fd, STDERR_FILENO);
+        const std::string db = dir.File("devserver.db");
+        execl(kProgram.c_str(), kProgram.c_str(), "--port", "0", "--db", db.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    auto readLog = [&] {
+        std::ifstream in(log);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    std::smatch match;
+    std::string text;
+    const std::regex serving("serving on http://127\\.0\\.0\\.1:([0-9]+)");
+    const bool up = testsupport::WaitUntil(
+        [&] {
+            text = readLog();
+            return std::regex_search(text, match, serving);
+        },
+        std::chrono::seconds(30));
+    if (up) {
+        httplib::Client client("127.0.0.1", std::stoi(match[1]));
+        const auto table = client.Get("/config/config.txt");
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->status, 200);
+    }
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(up) << readLog();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readLog();
+    text = readLog();
+    EXPECT_NE(text.find("GET /config/config.txt 200"), std::string::npos) << "one line per request:\n"
+                                                                          << text;
+    EXPECT_NE(text.find("stopped"), std::string::npos) << text;
+}
+
+TEST(DevServerProgramTest, ExplainsItselfAndItsMistakes) {
+    const testsupport::CommandResult help = testsupport::RunCommand(kProgram + " --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("--port"), std::string::npos);
+    EXPECT_NE(help.output.find("/dev/fault"), std::string::npos);
+    EXPECT_EQ(testsupport::RunCommand(kProgram + " --nonsense 2>/dev/null").status, 2);
+}
+
+TEST(DevServerProgramTest, APortInUseIsAFailedStart) {
+    testsupport::TempDir dir;
+    devserver::DevServerOptions options;
+    options.port = 0;
+    devserver::DevServer first(options);
+    ASSERT_TRUE(first.Start());
+    options.port = first.Port();
+    devserver::DevServer second(options);
+    EXPECT_FALSE(second.Start());
+    EXPECT_EQ(second.Port(), 0);
+
+    // A store that cannot be opened is a failed start too.
+    options.port = 0;
+    options.dbPath = dir.Str();
+    devserver::DevServer third(options);
+    EXPECT_FALSE(third.Start());
+}
+
+} // namespace
+} // namespace devservertest
