@@ -122,18 +122,24 @@ void HttpManager::Send(std::string_view request, const std::string& path, const 
         return;
     }
     const std::string url = GameConstData::MarketActivity + path;
-    engine::HttpRequest::Callback done = [name = std::string(request), onAnswer = std::move(onAnswer),
+    engine::HttpRequest::Callback done = [this, name = std::string(request), onAnswer = std::move(onAnswer),
                                           onFailure = std::move(onFailure)](engine::HttpResponse& response) {
         if (!response.Ok()) {
-            engine::Log::Info("HttpManager: \"" + name + "\" failed (" +
-                              (response.error != engine::HttpError::None
-                                   ? std::string(engine::HttpErrorName(response.error))
-                                   : "status " + std::to_string(response.status)) +
-                              ")");
+            // A server that is down would otherwise log the notice retry every few seconds all run long.
+            if (mFailing.insert(name).second) {
+                engine::Log::Info("HttpManager: \"" + name + "\" failed (" +
+                                  (response.error != engine::HttpError::None
+                                       ? std::string(engine::HttpErrorName(response.error))
+                                       : "status " + std::to_string(response.status)) +
+                                  "); its further failures are not logged until it answers");
+            }
             if (onFailure) {
                 onFailure();
             }
             return;
+        }
+        if (mFailing.erase(name) != 0) {
+            engine::Log::Info("HttpManager: \"" + name + "\" answers again");
         }
         if (onAnswer) {
             onAnswer(response.Text());

@@ -3,6 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -49,4 +50,7 @@ private:
     /// the text of a 2xx answer, `onFailure` runs for anything else. Both may be empty.
     void Send(std::string_view request, const std::string& path, const nlohmann::ordered_json* body,
               Handler onAnswer, std::function<void()> onFailure = {});
+
+    /// The requests whose last attempt failed (their failures are logged once in a row).
+    std::set<std::string> mFailing;
 };

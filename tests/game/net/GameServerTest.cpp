@@ -1,0 +1,223 @@
+// The game-server client against the local development server on loopback, in the shipped game scene.
+#include "engine/core/SceneObject.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Text.h"
+#include "framework/sdk/TLAppsFlyer.h"
+#include "game/net/HttpManager.h"
+#include "game/state/GameConstData.h"
+#include "game/state/GameData.h"
+#include "game/state/GameSaveData.h"
+#include "game/table/Velmoor.h"
+#include "game/ui/ActivityManager.h"
+#include "tests/game/table/TableSceneFixture.h"
+#include "tests/support/LogCapture.h"
+#include "tools/devserver/DevServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+/// Keeps the game-server state the tests change and puts it back.
+struct ServerStateGuard {
+    ServerStateGuard() = default;
+    ServerStateGuard(const ServerStateGuard&) = delete;
+    ServerStateGuard& operator=(const ServerStateGuard&) = delete;
+    ~ServerStateGuard() {
+        GameConstData::MarketActivity = marketActivity;
+        GameConstData::AppId = appId;
+        GameData::deviceId = deviceId;
+        GameData::accountId.clear();
+        GameData::lotteryActivityId = lotteryActivityId;
+        GameData::MarketActivityUrl.clear();
+        GameData::targetValue = 0;
+        GameData::targetRepeatTimes = 0;
+        GameData::lotteries = 0;
+        GameData::totalMarqueeCount = 0;
+        GameData::curMarqueeCount = 0;
+        GameData::endTimeDis = 0;
+        GameData::marquees.clear();
+        GameData::placeholdersName.clear();
+        GameData::placeholdersValue.clear();
+        GameData::placeholdersContent.clear();
+        Velmoor::sendNotice = false;
+    }
+    const std::string marketActivity = GameConstData::MarketActivity;
+    const std::string appId = GameConstData::AppId;
+    const std::string deviceId = GameData::deviceId;
+    const std::string lotteryActivityId = GameData::lotteryActivityId;
+};
+
+class GameServerTest : public tablescene::TableSceneFixture {
+protected:
+    void SetUp() override {
+        TableSceneFixture::SetUp();
+        devserver::DevServerOptions options;
+        options.port = 0;
+        mServer = std::make_unique<devserver::DevServer>(options);
+        ASSERT_TRUE(mServer->Start());
+        GameConstData::MarketActivity = mServer->BaseUrl() + "/Prod/marketingActivity/";
+        // What the settings and the device identifier step give a real run.
+        GameConstData::AppId = "velmoor-test";
+        GameData::deviceId = "device-under-test";
+    }
+    void TearDown() override {
+        TableSceneFixture::TearDown(); // the engine's connections close before the server stops
+        mServer.reset();
+    }
+
+    /// Plays frames until `done` holds; false after 20 s of real time (the server answers on its thread).
+    bool PlayUntil(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            Step();
+        }
+        return done();
+    }
+
+    /// Plays `seconds` of game time at no more than about ten times real time, so that answers on loopback
+    /// arrive within a few frames, as they would for a player.
+    void PacedRunFor(double seconds) {
+        const double end = Now() + seconds;
+        while (Now() < end) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    bool HasActivity() const { return !mEngine->Settings().GetString("activityId").empty(); }
+    int Requests(const std::string& word) const {
+        return mServer->RequestCount("/Prod/marketingActivity/" + word);
+    }
+
+    ServerStateGuard mGuard;
+    std::unique_ptr<devserver::DevServer> mServer;
+};
+
+std::string ButtonText(engine::Engine& engine) {
+    engine::SceneObject* text = engine.FindAny("prizebuttonText");
+    return text != nullptr && text->GetComponent<engine::Text>()
+               ? text->GetComponent<engine::Text>()->GetText()
+               : "?";
+}
+
+} // namespace
+
+TEST_F(GameServerTest, LoginActivityNoticesAndBothBindsReachTheGame) {
+    OpenScene([](engine::SettingsStore& store) { store.SetString("OneSingalPlayerId", "push-player-77"); });
+    ASSERT_TRUE(PlayUntil([this] { return HasActivity() && !GameData::marquees.empty(); }));
+
+    // Login: the server's account for this device.
+    EXPECT_EQ(mServer->AccountId(GameConstData::AppId, GameData::deviceId), GameData::accountId);
+    // The running activity: stored, counted down, its button shown.
+    const devserver::Activity activity = *mServer->CurrentActivity();
+    EXPECT_EQ(GameData::lotteryActivityId, activity.activityId);
+    EXPECT_EQ(mEngine->Settings().GetString("activityId"), activity.activityId);
+    EXPECT_EQ(GameData::targetValue, activity.targetValue);
+    EXPECT_EQ(GameData::targetRepeatTimes, activity.targetRepeatTimes);
+    EXPECT_EQ(GameData::totalMarqueeCount, static_cast<float>(activity.targetValue));
+    EXPECT_EQ(GameData::MarketActivityUrl, mServer->BaseUrl() + activity.urlPath);
+    EXPECT_GT(GameData::endTimeDis, 10);
+    EXPECT_TRUE(Shown("prizebutton"));
+    EXPECT_EQ(ButtonText(*mEngine), "0/" + std::to_string(activity.targetValue));
+    // Its tips were shown once and marked under the key named after the activity.
+    if (!activity.tips.empty()) {
+        EXPECT_EQ(mEngine->Settings().GetString(activity.activityId), activity.activityId);
+    }
+    // The notices: the lists hold the server's messages, and the strip shows.
+    ASSERT_EQ(GameData::marquees.size(), mServer->Notices().size());
+    EXPECT_EQ(GameData::placeholdersContent, GameData::marquees);
+    EXPECT_TRUE(Shown("notice"));
+    // Both identifiers are bound to the account.
+    ASSERT_TRUE(PlayUntil([&] { return mServer->Bindings(GameData::accountId).size() == 2; }));
+    for (const devserver::Binding& binding : mServer->Bindings(GameData::accountId)) {
+        if (binding.type == "OneSignal") {
+            EXPECT_EQ(binding.userId, "push-player-77");
+        } else {
+            EXPECT_EQ(binding.type, "Appsflyer");
+            EXPECT_EQ(binding.appId, GameConstData::AppPackage);
+            EXPECT_EQ(binding.userId, Corvane::TLAppsFlyer::GetAppFlyerID());
+        }
+        EXPECT_EQ(binding.boundDevice, "android");
+    }
+}
+
+TEST_F(GameServerTest, TheDropThatReachesTheTargetDrawsAndTheDrawPulsesTheButton) {
+    OpenScene();
+    ASSERT_TRUE(PlayUntil([this] { return HasActivity(); }));
+    const int target = GameData::targetValue;
+    ASSERT_GT(target, 1);
+    GameData::curMarqueeCount = static_cast<float>(target - 1);
+    GameSaveData::Instance().RequestTotalDropBall();
+    EXPECT_EQ(ButtonText(*mEngine), std::to_string(target) + "/" + std::to_string(target));
+    EXPECT_EQ(GameData::lotteries, 1);
+    EXPECT_EQ(GameData::totalMarqueeCount, static_cast<float>(2 * target));
+    ASSERT_TRUE(PlayUntil([&] { return mServer->Draws(GameData::accountId).size() == 1; }));
+    ActivityManager* activity = Velmoor::activityManager.Get();
+    ASSERT_TRUE(PlayUntil([&] { return activity->tweener.IsActive(); }))
+        << "the confirmed draw pulses the face";
+
+    GameSaveData::Instance().RequestTotalDropBall();
+    EXPECT_EQ(ButtonText(*mEngine), std::to_string(target + 1) + "/" + std::to_string(2 * target));
+    EXPECT_EQ(mServer->Draws(GameData::accountId).size(), 1u);
+}
+
+TEST_F(GameServerTest, AServerThatFailsLeavesTheGamePlayingAndNoticesAreAskedForEveryFiveSeconds) {
+    struct Case {
+        devserver::FaultKind kind;
+        const char* name;
+    };
+    const Case cases[] = {{devserver::FaultKind::ServerError, "500"},
+                          {devserver::FaultKind::Garbage, "garbage"},
+                          {devserver::FaultKind::Drop, "dropped"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mServer->SetFault("/Prod/marketingActivity/", devserver::Fault{c.kind, 0.0});
+        const int before = Requests("marquee");
+        const int loginsBefore = Requests("init");
+        OpenScene();
+        PacedRunFor(31.0);
+        EXPECT_TRUE(GameData::accountId.empty());
+        EXPECT_FALSE(HasActivity());
+        EXPECT_TRUE(GameData::marquees.empty());
+        EXPECT_FALSE(Shown("prizebutton"));
+        EXPECT_FALSE(Shown("notice"));
+        const int asked = Requests("marquee") - before;
+        EXPECT_GE(asked, 5) << "asked again after each failure";
+        EXPECT_LE(asked, 7) << "no more often than every 5 s";
+        EXPECT_EQ(Requests("init") - loginsBefore, 1) << "login is not retried";
+        EXPECT_TRUE(GameData::FormalStart) << "the table plays on";
+    }
+    // Once the server answers again the notices arrive at the next ask.
+    mServer->ClearFaults();
+    ASSERT_TRUE(PlayUntil([] { return !GameData::marquees.empty(); }));
+}
+
+TEST_F(GameServerTest, ASlowServerNeverHoldsTheFrameAndADownOneIsAskedWithoutEnd) {
+    mServer->SetFault("/Prod/marketingActivity/", devserver::Fault{devserver::FaultKind::Slow, 2.0});
+    OpenScene();
+    const auto start = std::chrono::steady_clock::now();
+    RunFor(1.0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2))
+        << "frames ran while it waited";
+    ASSERT_TRUE(PlayUntil([] { return !GameData::accountId.empty() && !GameData::marquees.empty(); }))
+        << "the slow answers still count";
+
+    mServer->Stop();
+    testsupport::LogCapture log;
+    OpenScene();
+    PacedRunFor(16.0);
+    EXPECT_TRUE(GameData::FormalStart);
+    const std::vector<std::string> lines = log.Of(engine::LogLevel::Info);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find("\"marquee\" failed") != std::string::npos;
+                            }),
+              1)
+        << "a server that stays down is logged once";
+}
