@@ -1,5 +1,5 @@
 # Top-level entry: `make run` sets everything up and plays, `make test` sets everything up and runs every test.
-.PHONY: deps configure build run test sanitize bench clean
+.PHONY: deps configure build run run-dev test sanitize bench clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
@@ -21,6 +21,10 @@ run: build
 		echo "no display: playing a minute of headless autoplay"; \
 		./build/default/app/velmoor --headless --autoplay --seconds 60 $(ARGS); \
 	fi
+
+# The same against the local development server (tools/devserver), which stops when the game ends.
+run-dev: build
+	./scripts/run-with-devserver.sh $(ARGS)
 
 test: build
 	ctest --preset default -j $(JOBS)

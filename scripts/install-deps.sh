@@ -8,6 +8,7 @@ packages=(
     libbullet-dev libsqlite3-dev libsdl2-dev libcurl4-openssl-dev libssl-dev openssl
     nlohmann-json3-dev libcpp-httplib-dev libpng-dev libtinyobjloader-dev libfreetype-dev fonts-dejavu-core fonts-wqy-microhei
     libgtest-dev libgmock-dev googletest libbenchmark-dev
+    nodejs  # runs the development server's page scripts in its tests
     libepoxy-dev libgl1-mesa-dri libglx-mesa0
     libwebkit2gtk-4.1-dev
     xvfb xauth

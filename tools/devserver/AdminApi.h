@@ -10,8 +10,8 @@ class DevStore;
 class FaultInjector;
 class RequestLog;
 
-/// The admin endpoints under /dev/ for scripts and people, mirroring DevServer's helpers: faults, notices,
-/// the running activity, an account's bindings and draws, redemption requests and request counts.
+/// The admin endpoints under /dev/ for scripts and people, mirroring DevServer's own methods: faults,
+/// notices, the running activity, an account's bindings and draws, redemption requests and request counts.
 /// Answers are in the envelope; the table of endpoints is in tools/devserver/README.md.
 class AdminApi {
 public:

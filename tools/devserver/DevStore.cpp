@@ -210,6 +210,13 @@ bool DevStore::Open(const std::string& path) {
         return false;
     }
     sqlite3_busy_timeout(mDb, kBusyTimeoutMs);
+    // The store sits beside the game's own SQLite files: a file of another program is refused untouched.
+    if (!IsOwnOrEmpty()) {
+        engine::Log::Error("devserver store: " + name + " holds another program's data; give another file");
+        sqlite3_close(mDb);
+        mDb = nullptr;
+        return false;
+    }
     if (!path.empty()) {
         Execute("PRAGMA journal_mode=WAL");
     }
@@ -241,6 +248,12 @@ bool DevStore::Execute(const char* sql) {
         return false;
     }
     return true;
+}
+
+bool DevStore::IsOwnOrEmpty() {
+    Statement tables(mDb, "SELECT count(*), count(CASE WHEN name = 'meta' THEN 1 END) FROM sqlite_master "
+                          "WHERE type = 'table'");
+    return tables.Row() && (tables.Int(0) == 0 || tables.Int(1) == 1);
 }
 
 bool DevStore::CreateSchema() {

@@ -164,6 +164,8 @@ public:
     std::vector<Redemption> Redemptions() const;
 
 private:
+    /// Whether the file is new or one of this server's stores.
+    bool IsOwnOrEmpty();
     bool CreateSchema();
     bool Seed();
     bool Execute(const char* sql);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
 namespace devserver {
 namespace {
@@ -18,6 +19,12 @@ std::string MediaType(const std::string& header) {
                type.end());
     std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
     return type;
+}
+
+std::string Shortest(double number) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", number);
+    return text;
 }
 
 } // namespace
@@ -75,8 +82,7 @@ std::optional<double> JsonBody::Number(const char* key, double low, double high)
     const auto it = mObject.find(key);
     if (it == mObject.end() || !it->is_number() || !std::isfinite(it->get<double>()) ||
         it->get<double>() < low || it->get<double>() > high) {
-        Note(std::string("\"") + key + "\" must be a number from " + std::to_string(low) + " to " +
-             std::to_string(high));
+        Note(std::string("\"") + key + "\" must be a number from " + Shortest(low) + " to " + Shortest(high));
         return std::nullopt;
     }
     return it->get<double>();

@@ -15,7 +15,7 @@ namespace devservertest {
 inline constexpr const char* kAppId = "velmoor-dev";
 inline constexpr const char* kGame = "/Prod/marketingActivity/";
 
-/// A development server on a free loopback port with a fresh store in a temporary folder, and the helpers
+/// A development server on a free loopback port with a fresh store in a temporary folder, and the calls
 /// the tests talk to it with.
 class DevServerTest : public ::testing::Test {
 public:

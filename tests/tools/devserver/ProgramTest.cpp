@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <sqlite3.h>
+
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
@@ -111,7 +113,7 @@ TEST(DevServerProgramTest, ExplainsItselfAndItsMistakes) {
     EXPECT_EQ(testsupport::RunCommand(kProgram + " --nonsense 2>/dev/null").status, 2);
 }
 
-TEST(DevServerProgramTest, APortInUseIsAFailedStart) {
+TEST(DevServerProgramTest, StartFailsOnAPortInUseAndOnAStoreItCannotUse) {
     testsupport::TempDir dir;
     devserver::DevServerOptions options;
     options.port = 0;
@@ -122,11 +124,26 @@ TEST(DevServerProgramTest, APortInUseIsAFailedStart) {
     EXPECT_FALSE(second.Start());
     EXPECT_EQ(second.Port(), 0);
 
-    // A store that cannot be opened is a failed start too.
+    // A folder is no store; nor is another program's SQLite file, which stays as it was.
     options.port = 0;
     options.dbPath = dir.Str();
-    devserver::DevServer third(options);
-    EXPECT_FALSE(third.Start());
+    EXPECT_FALSE(devserver::DevServer(options).Start());
+    const std::string foreign = dir.File("settings.db");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(foreign.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "CREATE TABLE settings (key TEXT PRIMARY KEY, value)", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    options.dbPath = foreign;
+    EXPECT_FALSE(devserver::DevServer(options).Start());
+    ASSERT_EQ(sqlite3_open(foreign.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &count, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), 2) << "its table and the table's index, nothing added";
+    sqlite3_finalize(count);
+    sqlite3_close(db);
 }
 
 } // namespace
