@@ -57,7 +57,8 @@ struct UiGlyph {
 /// What the interface draws this frame, in drawing order: triangles with a picture (or none for plain
 /// colour) and glyph runs that the renderer draws from its glyph atlas, each under the clip rectangle
 /// current when it was added. Neighbouring triangles of one picture and clip share an item, so the
-/// renderer needs few draw calls. Fonts and pictures must outlive the list (one frame).
+/// renderer needs few draw calls. Triangles added while shapes are pushed are cut to them here, on the
+/// CPU, so the renderer sees only what shows. Fonts and pictures must outlive the list (one frame).
 class UiDrawList {
 public:
     struct Item {
@@ -77,6 +78,11 @@ public:
     void PushClip(const UiClip& clip);
     /// Goes back to the clip before the last PushClip.
     void PopClip();
+    /// Cuts the triangles added next to the inside of `outline`, a convex polygon of screen points in
+    /// either winding, within the shapes pushed before (a round mask). Glyph runs are not cut by shapes.
+    void PushShape(std::span<const Vector2> outline);
+    /// Goes back to the shapes before the last PushShape.
+    void PopShape();
 
     /// Appends triangles (three vertices each) with a picture, nullptr for plain colour.
     void AddTriangles(std::span<const UiVertex> vertices, std::shared_ptr<const RgbaImage> picture);
@@ -101,6 +107,8 @@ private:
     std::vector<UiGlyph> mGlyphs;
     /// Each entry is already the intersection with the ones below it.
     std::vector<UiClip> mClips;
+    /// Counter-clockwise convex outlines; a triangle is cut by every one of them.
+    std::vector<std::vector<Vector2>> mShapes;
 };
 
 } // namespace engine

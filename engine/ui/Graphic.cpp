@@ -6,6 +6,7 @@
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 
@@ -46,7 +47,9 @@ void Graphic::BuildDraw(UiDrawList& list) const {
         return;
     }
     const int clips = PushScrollClips(Object(), list);
+    const int masks = Mask::PushMasks(Object(), list);
     AddGeometry(list, ScreenTransform(GetRectTransform()), alpha);
+    Mask::PopMasks(masks, list);
     for (int i = 0; i < clips; ++i) {
         list.PopClip();
     }

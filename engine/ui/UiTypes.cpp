@@ -7,6 +7,7 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -59,6 +60,7 @@ constexpr std::array<std::string_view, 9> kTextAnchors = {"UpperLeft",  "UpperCe
                                                           "LowerLeft",  "LowerCenter",  "LowerRight"};
 constexpr std::array<std::string_view, 2> kImageTypes = {"Simple", "Filled"};
 constexpr std::array<std::string_view, 3> kFillMethods = {"Horizontal", "Vertical", "Radial360"};
+constexpr std::array<std::string_view, 2> kMaskShapes = {"Rectangle", "Ellipse"};
 constexpr std::array<std::string_view, 4> kSliderDirections = {"LeftToRight", "RightToLeft", "BottomToTop",
                                                                "TopToBottom"};
 
@@ -186,6 +188,9 @@ void RegisterUiTypes(TypeRegistry& registry) {
                                   [](InputField& i, const ComponentFields& f) { UiFieldReader::Load(i, f); });
     registry.Register<ScrollRect>("ScrollRect",
                                   [](ScrollRect& s, const ComponentFields& f) { UiFieldReader::Load(s, f); });
+    registry.Register<Mask>("Mask", [](Mask& m, const ComponentFields& f) {
+        m.SetShape(EnumField(f, "shape", kMaskShapes, m.GetShape()));
+    });
     registry.Register<HorizontalLayoutGroup>(
         "HorizontalLayoutGroup", [](HorizontalLayoutGroup& h, const ComponentFields& f) {
             h.SetSpacing(f.Float("spacing", h.Spacing()));

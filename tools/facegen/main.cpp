@@ -1,6 +1,8 @@
-// velmoor-facegen: draws the faces of the table's digit displays and slot reels and writes them as PNG.
+// velmoor-facegen: draws the faces of the table's digit displays and slot reels, and the notice strip's
+// stand-in avatar, and writes them as PNG.
 //
-//     velmoor-facegen ASSETS_DIR        (the shipped copies live in assets/number and assets/slots)
+//     velmoor-facegen ASSETS_DIR        (the shipped copies live in assets/number, assets/slots,
+//     assets/notice)
 //
 // Digits are lit seven-segment figures; the twelve slot symbols are the zodiac signs drawn as strokes on
 // a tile whose colour tells what three of a kind pays (green dollars, gold lottery points, blue GC, purple
@@ -272,6 +274,34 @@ engine::RgbaImage DrawSymbol(int code) {
     return canvas.ToImage();
 }
 
+constexpr int kHeadSide = 96;
+
+/// The avatar a notice shows until (or instead of) its downloaded one: a pale bust on a violet ground. The
+/// strip shows it through a round mask, so the figure sits well inside the inscribed circle.
+engine::RgbaImage DrawDefaultHead() {
+    Canvas canvas(kHeadSide, kHeadSide);
+    const double side = kHeadSide;
+    const Rgb top{0.42, 0.30, 0.72};
+    const Rgb bottom{0.16, 0.10, 0.34};
+    const Rgb figure{0.93, 0.89, 0.98};
+    for (int y = 0; y < kHeadSide; ++y) {
+        for (int x = 0; x < kHeadSide; ++x) {
+            const double px = x + 0.5;
+            const double py = y + 0.5;
+            canvas.Blend(x, y, Mix(top, bottom, py / side), 1.0);
+            // Head: a circle; shoulders: the top of a wide ellipse, cut off by the picture's bottom edge.
+            const double hx = px - side * 0.5;
+            const double hy = py - side * 0.39;
+            const double head = side * 0.17 - std::sqrt(hx * hx + hy * hy);
+            const double sx = (px - side * 0.5) / (side * 0.33);
+            const double sy = (py - side * 0.98) / (side * 0.30);
+            const double shoulders = (1.0 - std::sqrt(sx * sx + sy * sy)) * side * 0.30;
+            canvas.Blend(x, y, figure, Coverage(std::max(head, shoulders)));
+        }
+    }
+    return canvas.ToImage();
+}
+
 bool Write(const engine::RgbaImage& image, const std::filesystem::path& path) {
     std::filesystem::create_directories(path.parent_path());
     if (!engine::PngEncoder::WriteFile(image, path.string())) {
@@ -296,5 +326,6 @@ int main(int argc, char** argv) {
     for (int code = 1; code <= 12; ++code) {
         ok = Write(DrawSymbol(code), root / "slots" / ("symbol_" + std::to_string(code) + ".png")) && ok;
     }
+    ok = Write(DrawDefaultHead(), root / "notice" / "defaultHead.png") && ok;
     return ok ? 0 : 1;
 }

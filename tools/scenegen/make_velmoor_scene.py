@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the game scene "Velmoor", its ball and nail prefabs and the table's materials.
+"""Writes the game scene "Velmoor", its ball, nail and notice item prefabs and the table's materials.
 
 The table has many repeated parts (nail-field boxes, lamps, wheel sectors, digit places) whose places follow
 from a few measurements, so they are computed here instead of typed by hand. Run from the repository root:
@@ -610,13 +610,72 @@ def activity_objects():
     return [button, figure]
 
 
+# The notice marquee. The game restarts its strip at the local position (800, 67) after each pass, so the
+# band sits 67 above the pivot of "notice" (its bottom edge). The band fills the dark gap between the balance
+# bars and the display board, clear of the zodiac and settings buttons at either side; "notice" masks the
+# strip to the band's width, so items enter and leave at the band's ends instead of crossing the buttons.
+NOTICE_WIDTH = 480
+NOTICE_BAND_HEIGHT = 60
+NOTICE_STRIP_Y = 67  # fixed by the game
+NOTICE_TOP_GAP = 192  # from the screen's top edge down to the pivot of "notice"
+NOTICE_ITEM_SPACING = 56
+NOTICE_RING = 54  # the avatar's gold ring; the avatar itself is NOTICE_AVATAR across
+NOTICE_AVATAR = 48
+NOTICE_FONT = 24
+
+
+def notice_strip():
+    band = obj("bg", components=[
+        rect([0, 0], [1, 0], [0, NOTICE_STRIP_Y], [0, NOTICE_BAND_HEIGHT]),
+        comp("Image", color="#22124CE0", raycastTarget=False),
+    ], children=[
+        obj("edgeTop", components=[rect([0, 1], [1, 1], [0, -1], [0, 2]),
+                                   comp("Image", color="#FFD25AC0", raycastTarget=False)]),
+        obj("edgeBottom", components=[rect([0, 0], [1, 0], [0, 1], [0, 2]),
+                                      comp("Image", color="#FFD25AC0", raycastTarget=False)]),
+    ])
+    strip = obj("noticeItemParent", components=[
+        rect([0.5, 0], [0.5, 0], [800, NOTICE_STRIP_Y], [0, NOTICE_BAND_HEIGHT], pivot=[0, 0.5]),
+        comp("HorizontalLayoutGroup", spacing=NOTICE_ITEM_SPACING, childAlignment="MiddleLeft",
+             childControlWidth=True, fitContentWidth=True),
+    ])
+    return obj("notice", components=[
+        rect([0.5, 1], [0.5, 1], [0, -NOTICE_TOP_GAP], [NOTICE_WIDTH, 2 * NOTICE_STRIP_Y], pivot=[0.5, 0]),
+        comp("Mask", shape="Rectangle"),
+        comp("NoticeManager"),
+    ], children=[band, strip])
+
+
+def notice_item_prefab():
+    """The template "NoticeText": one notice, its round avatar "mask/loadingHead" then its text; it is as
+    wide as they need, so that the strip lays the items side by side."""
+    head = obj("loadingHead", components=[
+        rect([0.5, 0.5], [0.5, 0.5], [0, 0], [NOTICE_AVATAR, NOTICE_AVATAR]),
+        comp("Image", picture="notice/defaultHead", raycastTarget=False),
+        comp("Mask", shape="Ellipse"),
+    ])
+    ring = obj("mask", components=[
+        rect([0, 1], [0, 1], [0, 0], [NOTICE_RING, NOTICE_RING]),
+        comp("Image", color="#FFD25A", raycastTarget=False),
+        comp("Mask", shape="Ellipse"),
+    ], children=[head])
+    label = obj("text", components=[
+        rect([0, 1], [0, 1], [0, 0], [0, NOTICE_BAND_HEIGHT]),
+        comp("Text", text="", fontSize=NOTICE_FONT, alignment="MiddleLeft", color="#FFFFFF", richText=True,
+             raycastTarget=False),
+    ])
+    return obj("NoticeText", components=[
+        rect([0, 1], [0, 1], [0, 0], [0, NOTICE_BAND_HEIGHT]),
+        comp("HorizontalLayoutGroup", spacing=10, childAlignment="MiddleLeft", childControlWidth=True,
+             fitContentWidth=True),
+        comp("NoticeText", tipsText="text"),
+        comp("DownPicture"),
+    ], children=[ring, label])
+
+
 def ui_objects():
     children = []
-    children.append(obj("notice", components=[
-        rect([0, 1], [1, 1], [0, -200], [-40, 56], pivot=[0.5, 1]),
-        comp("Image", color="#000000A0", raycastTarget=False),
-        comp("NoticeManager"),
-    ]))
+    children.append(notice_strip())
     children.extend(activity_objects())
     children.append(obj("btn_platformSwitch", components=[
         rect([0, 0.5], [0, 0.5], [80, 120], [130, 80]),
@@ -669,6 +728,7 @@ def main():
                                                                                "ball_small"))
     write_json(os.path.join(ASSETS, "prefabs", "bigball.json"), ball_prefab("bigball", BIG_RADIUS, BIG_MASS, "ball_big"))
     write_json(os.path.join(ASSETS, "prefabs", "nail.json"), nail_prefab())
+    write_json(os.path.join(ASSETS, "prefabs", "NoticeText.json"), notice_item_prefab())
     write_json(os.path.join(ASSETS, "scenes", "Velmoor.json"), scene())
 
 
@@ -682,7 +742,8 @@ def preview():
     """A look at the table before the game's components exist: the scene with only the engine's components,
     plus the nails and the first-start balls at the places the game puts them. Not shipped."""
     engine_types = {"Camera", "MeshRenderer", "ParticleSystem", "BoxCollider", "SphereCollider",
-                    "CylinderCollider", "RigidBody", "Canvas", "RectTransform", "Image", "Text", "Button"}
+                    "CylinderCollider", "RigidBody", "Canvas", "RectTransform", "Image", "Text", "Button",
+                    "Mask", "HorizontalLayoutGroup"}
     doc = scene()
     # The interface prefab is the game's own and would cover the view with its first-start guide.
     doc["objects"] = [o for o in doc["objects"] if o["name"] != "GameCanvas"]

@@ -10,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -220,6 +221,26 @@ TEST_F(UiRendererTest, AScrollViewShowsItsContentOnlyInsideItsViewport) {
     EXPECT_TRUE(Is(At(Screen({0, 200})), kBackground)); // content beyond the viewport
     EXPECT_TRUE(Is(At(Screen({0, -400})), kBackground));
     EXPECT_TRUE(Is(At(Screen({0, 300})), {0, 255, 0}));
+}
+
+TEST_F(UiRendererTest, AnEllipseMaskShowsItsOwnAndItsChildrensPicturesOnlyInsideTheEllipse) {
+    Image* disc = MakeImage(mCanvas, "disc", {0, 0}, {200, 200}, Color(1, 0, 0));
+    disc->Object().AddComponent<Mask>()->SetShape(Mask::Shape::Ellipse);
+    // A child reaching out of the disc's top-right corner.
+    MakeImage(&disc->Object(), "child", {60, 60}, {120, 120}, Color(0, 1, 0));
+    // A wide rectangle mask beside it, rotated a quarter turn: it cuts its image to a tall strip.
+    SceneObject* stripMask = MakeRect(mCanvas, "stripMask", {0, -300}, {200, 40});
+    stripMask->GetTransform().SetLocalEulerAngles({0, 0, 90});
+    stripMask->AddComponent<Mask>();
+    MakeImage(stripMask, "strip", {0, 0}, {200, 200}, Color(1, 1, 0));
+    Render();
+    EXPECT_TRUE(Is(At(Screen({-40, -40})), {255, 0, 0}));
+    EXPECT_TRUE(Is(At(Screen({-90, 0})), {255, 0, 0}));
+    EXPECT_TRUE(Is(At(Screen({-85, -85})), kBackground)) << "outside the ellipse, inside the rectangle";
+    EXPECT_TRUE(Is(At(Screen({40, 40})), {0, 255, 0}));
+    EXPECT_TRUE(Is(At(Screen({85, 85})), kBackground)) << "the child is cut by its parent's mask";
+    EXPECT_TRUE(Is(At(Screen({0, -300 + 90})), {255, 255, 0}));
+    EXPECT_TRUE(Is(At(Screen({60, -300})), kBackground));
 }
 
 TEST_F(UiRendererTest, AFocusedInputFieldShowsItsCaretAfterTheMeasuredText) {

@@ -1,6 +1,6 @@
 #include "engine/ui/UiTypes.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -8,6 +8,7 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -71,7 +72,8 @@ const char* kHud =
      {"type": "Toggle", "fields": {"isOn": true, "group": "..", "graphic": "check"}}],
      "children": [{"name": "check", "components": [{"type": "Image"}]}]}]},
   {"name": "ok", "components": [{"type": "Image"}, {"type": "Button", "fields": {"interactable": false}}]},
-  {"name": "photo", "components": [{"type": "RawImage", "fields": {"texture": "pics/a", "uvRect": [0, 0, 0.5, 1]}}]}
+  {"name": "photo", "components": [{"type": "RawImage", "fields": {"texture": "pics/a", "uvRect": [0, 0, 0.5, 1]}},
+    {"type": "Mask", "fields": {"shape": "Ellipse"}}]}
  ]}]})";
 
 } // namespace
@@ -119,6 +121,7 @@ TEST_F(UiTypesTest, SceneFilesSetWidgetFieldsAndReferences) {
     const RawImage* photo = engine->Find("photo")->GetComponent<RawImage>();
     EXPECT_EQ(photo->Texture(), "pics/a");
     EXPECT_EQ(photo->UvRect(), Rect(0, 0, 0.5f, 1));
+    EXPECT_EQ(engine->Find("photo")->GetComponent<Mask>()->GetShape(), Mask::Shape::Ellipse);
 
     const auto* layout = engine->Find("hud/list/Content")->GetComponent<HorizontalLayoutGroup>();
     EXPECT_FLOAT_EQ(layout->Spacing(), 4);
@@ -153,6 +156,7 @@ TEST_F(UiTypesTest, BadFieldsFailTheLoadWithTheirName) {
         {"InputField", R"({"characterLimit": -3})", "characterLimit"},
         {"HorizontalLayoutGroup", R"({"padding": [1, 2]})", "padding"},
         {"RawImage", R"({"uvRect": [0, 0, 1]})", "uvRect"},
+        {"Mask", R"({"shape": "Circle"})", "expected one of Rectangle, Ellipse"},
     };
     std::vector<std::string> lines;
     const int listener = Log::AddListener([&](LogLevel, std::string_view line) { lines.emplace_back(line); });

@@ -40,6 +40,7 @@ std::vector<std::string> Pictures() {
     for (int code = 1; code <= 12; ++code) {
         names.push_back("slots/symbol_" + std::to_string(code));
     }
+    names.push_back("notice/defaultHead");
     return names;
 }
 
