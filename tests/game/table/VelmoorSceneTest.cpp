@@ -62,7 +62,13 @@ TEST_F(VelmoorSceneTest, AFirstStartLaysOutTheTableAndTapsDropOnlyAfterTheOpenin
     // The guide leads to the redemption popup, which the player closes once its close button shows.
     RunUntil(5.5);
     ASSERT_EQ(events.ClickByPath("GameCanvas/pop_redeem_bg/pop_redeem/noThanks"), "");
+    // Closing it offers the welcome gift, whose claim pays the starting dollars and is stored.
     RunUntil(6.5);
+    const int dollars = GameData::DollarAmount;
+    ASSERT_EQ(events.ClickByPath("GameCanvas/guide_give/gift/btn_guide_give"), "");
+    RunUntil(7.5);
+    EXPECT_EQ(GameData::DollarAmount, dollars + ConfigData::Instance().startGiveDollar);
+    EXPECT_EQ(mEngine->Settings().GetInt("firstGive"), 1);
     Tap();
     EXPECT_EQ(GameData::SurlusNormalBall, balls - 1);
     EXPECT_EQ(GameData::smallBallList.size(), onTable + 1);

@@ -10,11 +10,14 @@
 #include "engine/core/Transform.h"
 #include "engine/device/DeviceServices.h"
 #include "engine/device/RecordingDevice.h"
+#include "engine/net/HttpClient.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "framework/core/TimeUtil.h"
 #include "framework/sdk/CorvaneSDK.h"
+#include "framework/sdk/TLAppsFlyer.h"
 #include "game/GameTypes.h"
+#include "game/net/HttpManager.h"
 #include "game/state/DownloadingConfig.h"
 #include "game/state/GameConstData.h"
 #include "game/state/GameData.h"
@@ -33,10 +36,12 @@
 #include "tests/game/state/GameStateGuard.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+#include "tools/devserver/DevServer.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,7 +104,14 @@ protected:
         engine::Log::SetStderr(false);
         GameSaveData::Instance().SetClock([this] { return mNow; });
     }
-    void TearDown() override { engine::Log::SetStderr(true); }
+    void TearDown() override {
+        mEngine.reset(); // its connections close before the server stops
+        mServer.reset();
+        GameConstData::MarketActivity = mMarketActivity;
+        GameConstData::AppId = mAppId;
+        GameData::deviceId = mDeviceId;
+        engine::Log::SetStderr(true);
+    }
 
     /// Makes the engine on this data directory (the test's own by default); stored values are written
     /// before BuildScene.
@@ -164,6 +176,22 @@ protected:
         return false;
     }
 
+    /// Serves the game-server requests from a development server on loopback, whose login always fails
+    /// (500) so that no answer starts further requests.
+    void ServeGame() {
+        devserver::DevServerOptions options;
+        options.port = 0;
+        mServer = std::make_unique<devserver::DevServer>(options);
+        ASSERT_TRUE(mServer->Start());
+        mServer->SetFault("/Prod/marketingActivity/init", devserver::Fault{devserver::FaultKind::ServerError, 0.0});
+        GameConstData::MarketActivity = mServer->BaseUrl() + "/Prod/marketingActivity/";
+    }
+    /// Requests of this path word the server has had, once every request sent so far is answered.
+    int Asked(const std::string& word) {
+        mEngine->Service<engine::HttpClient>().PumpUntilIdle(10.0);
+        return mServer->RequestCount("/Prod/marketingActivity/" + word);
+    }
+
     /// Runs frames until `seconds` of game time have passed since the engine started.
     void RunUntil(double seconds) {
         while (mEngine->GetClock().GameTime() < seconds) {
@@ -179,6 +207,10 @@ protected:
     engine::SceneObject* mButton = nullptr;
     SprayProbe* mProbe = nullptr;
     Velmoor* mVelmoor = nullptr;
+    const std::string mMarketActivity = GameConstData::MarketActivity;
+    const std::string mAppId = GameConstData::AppId;
+    const std::string mDeviceId = GameData::deviceId;
+    std::unique_ptr<devserver::DevServer> mServer;
 };
 
 TEST_F(VelmoorTest, FirstStartAndLaterStartsSetBallsBonusHintAndFreeBallUses) {
@@ -258,8 +290,11 @@ TEST_F(VelmoorTest, ThreeOwedSpraysComeOutHalfASecondApart) {
 }
 
 TEST_F(VelmoorTest, OneFrameAnswersEveryRaisedRequestOnce) {
+    ServeGame();
+    mServer->SetFault("/Prod/marketingActivity/marquee", devserver::Fault{devserver::FaultKind::ServerError, 0.0});
     Start();
-    testsupport::LogCapture log;
+    // The notice request of the start has failed, which asks for one more, like the flag raised below.
+    const int asked = Asked("marquee");
     GameData::PartyTimeTigger = false;
     BallTriggerAwardManager& awards = *Velmoor::ballTriggerAwardManager;
     awards.triggerSmallBallAward = true;
@@ -286,13 +321,10 @@ TEST_F(VelmoorTest, OneFrameAnswersEveryRaisedRequestOnce) {
     EXPECT_FALSE(mVelmoor->IsRepeating("JackpotCountDown"));
     EXPECT_FALSE(mVelmoor->IsRepeating("BoostCountDown"));
 
-    const std::string notices = "HttpManager.InitMarqueeDataAsync: the game server client is not built yet";
-    const int asked = log.Count(engine::LogLevel::Info, notices);
     RunUntil(mEngine->GetClock().GameTime() + 4.9);
-    EXPECT_EQ(log.Count(engine::LogLevel::Info, notices), asked);
+    EXPECT_EQ(Asked("marquee"), asked);
     RunUntil(mEngine->GetClock().GameTime() + 0.2);
-    EXPECT_EQ(log.Count(engine::LogLevel::Info, notices), asked + 1)
-        << "notices are asked for again after 5 s";
+    EXPECT_EQ(Asked("marquee"), asked + 1) << "notices are asked for again after 5 s";
 }
 
 TEST_F(VelmoorTest, PartyTimeCountsDownEverySecondAndTheBackgroundMusicReturnsAfterIt) {
@@ -356,41 +388,48 @@ TEST_F(VelmoorTest, ThePlatformButtonShowsForTheInstallsItsSwitchNames) {
 }
 
 TEST_F(VelmoorTest, TheActivityCountDownAsksForTheNextActivityOnTheThirdSave) {
+    ServeGame();
+    mServer->ClearActivity();
     GameData::endTimeDis = 3;
-    testsupport::LogCapture log;
-    const std::string request = "HttpManager.InitActivityDataAsync: the game server client is not built yet";
     Start();
     EXPECT_EQ(GameData::endTimeDis, 2) << "the first save runs in the first frame";
     RunUntil(1.95);
-    EXPECT_EQ(log.Count(engine::LogLevel::Info, request), 0);
+    EXPECT_EQ(Asked("userActivities"), 0);
     RunUntil(2.05);
-    EXPECT_EQ(log.Count(engine::LogLevel::Info, request), 1);
+    EXPECT_EQ(Asked("userActivities"), 1);
     EXPECT_EQ(GameData::endTimeDis, 0);
     RunUntil(5.0);
-    EXPECT_EQ(log.Count(engine::LogLevel::Info, request), 1);
+    EXPECT_EQ(Asked("userActivities"), 1);
     EXPECT_EQ(GameData::endTimeDis, 0);
 }
 
 TEST_F(VelmoorTest, ThePushAndAttributionIdsAreBoundOnlyOnceTheAccountIsKnown) {
+    ServeGame();
     Start();
-    testsupport::LogCapture log;
     GameData::accountId = "";
     mEngine->Settings().SetString("OneSingalPlayerId", "push-1");
     Velmoor::SendOneSignalPlayerId();
     Velmoor::SendAppFlyerPlayerId();
-    EXPECT_FALSE(log.Contains("HttpManager.InitSimpleBind"));
+    EXPECT_EQ(Asked("simpleBind"), 0);
 
-    GameData::accountId = "account-1";
-    Velmoor::SendAppFlyerPlayerId();
-    EXPECT_TRUE(log.Contains("HttpManager.InitSimpleBind(Appsflyer, " + GameConstData::AppPackage + ", "));
-    Velmoor::SendOneSignalPlayerId();
-    EXPECT_TRUE(log.Contains("HttpManager.InitSimpleBind(OneSignal, "));
-    EXPECT_TRUE(log.Contains(", push-1)"));
+    // A login that answers binds both to the new account.
+    mServer->ClearFaults();
+    GameConstData::AppId = "velmoor-test";
+    GameData::deviceId = "device-under-test";
+    HttpManager::Instance().InitDataAsync();
+    EXPECT_EQ(Asked("simpleBind"), 2);
+    ASSERT_FALSE(GameData::accountId.empty());
+    std::map<std::string, devserver::Binding> bound;
+    for (const devserver::Binding& binding : mServer->Bindings(GameData::accountId)) {
+        bound[binding.type] = binding;
+    }
+    EXPECT_EQ(bound["Appsflyer"].appId, GameConstData::AppPackage);
+    EXPECT_EQ(bound["Appsflyer"].userId, Corvane::TLAppsFlyer::GetAppFlyerID());
+    EXPECT_EQ(bound["OneSignal"].userId, "push-1");
 
-    log.Clear();
     mEngine->Settings().SetString("OneSingalPlayerId", "");
     Velmoor::SendOneSignalPlayerId();
-    EXPECT_FALSE(log.Contains("HttpManager.InitSimpleBind"));
+    EXPECT_EQ(Asked("simpleBind"), 2);
 }
 
 } // namespace

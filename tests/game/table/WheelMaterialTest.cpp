@@ -93,6 +93,7 @@ TEST(WheelMaterialTest, ColourDrawFollowsTheGreenRateAndTheDollarCeiling) {
 TEST(WheelMaterialTest, DrawLogsTheRateAndTheColourAndNeedsNoEngine) {
     WheelRateGuard rate(100);
     GameData::DollarAmount = 500;
+    WheelMaterial::Instance().material.clear(); // a scene played before may have loaded them
     testsupport::LogCapture log;
     EXPECT_EQ(WheelMaterial::Instance().RandomMaterial(), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "生成美币概率:100"), 1);

@@ -1,6 +1,7 @@
 // The popup base on the shipped game screen: the open and close animations, the delayed "noThanks"
 // and the interstitial offer it makes, and the full-screen variant of the zodiac panel.
 #include "game/ui/EffTipsAnim.h"
+#include "game/ui/FreeGift.h"
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -107,6 +108,8 @@ TEST_F(EffTipsAnimTest, NoThanksClosesOnlyOnceItsLabelHasFadedIn) {
 
 TEST_F(EffTipsAnimTest, EachNoThanksMakesExactlyOneInterstitialReport) {
     Begin();
+    // The welcome gift was claimed before: closing the redemption popup offers nothing more.
+    mEngine.Settings().SetInt(FreeGift::kFirstGiveKey, 1);
     // The rule of the configuration: -1 never offers an advert, 100 always does.
     struct Case {
         int rate;

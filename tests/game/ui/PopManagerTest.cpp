@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "game/state/Emun.h"
 #include "game/ui/EffTipsAnim.h"
+#include "game/ui/FreeGift.h"
 #include "tests/game/ui/GameScreenFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -176,6 +177,8 @@ TEST_F(PopManagerTest, TheDollarButtonNeverShowsMoreThan199Point99) {
 
 TEST_F(PopManagerTest, ButtonTapsOpenTheirPopups) {
     Begin();
+    // The welcome gift was claimed before: closing the redemption popup offers nothing more.
+    mEngine.Settings().SetInt(FreeGift::kFirstGiveKey, 1);
     struct Case {
         const char* button;
         const char* popup;
