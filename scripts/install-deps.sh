@@ -9,6 +9,7 @@ packages=(
     nlohmann-json3-dev libcpp-httplib-dev libpng-dev libtinyobjloader-dev libfreetype-dev fonts-dejavu-core fonts-wqy-microhei
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libepoxy-dev libgl1-mesa-dri libglx-mesa0
+    libmpv-dev
     xvfb xauth
 )
 
