@@ -65,8 +65,14 @@ std::unique_ptr<MpvSession> MpvSession::Open(const std::string& path, const Sett
         {"sid", "no"},
         {"sub-auto", "no"},
         {"audio-file-auto", "no"},
+        // None of mpv's own scripts: they would only start threads of their own (that outlive the core by a
+        // moment, detached) for features nobody sees here.
         {"ytdl", "no"},
         {"load-scripts", "no"},
+        {"osc", "no"},
+        {"load-stats-overlay", "no"},
+        {"load-osd-console", "no"},
+        {"load-auto-profiles", "no"},
         {"input-default-bindings", "no"},
         // A downloaded file names no other file or address that mpv would go and fetch: no playlists of
         // mpv's, and the demuxer may open nothing but local files.
