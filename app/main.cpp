@@ -14,6 +14,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/video/VideoSystem.h"
 #include "engine/webview/WebViews.h"
 #include "engine/window/Window.h"
 #include "game/GameTypes.h"
@@ -106,8 +107,8 @@ std::unique_ptr<engine::Window> OpenWindow(engine::Engine& engine, const app::Co
     engine::Renderer& renderer = window->GetRenderer();
     renderer.AddPass(std::make_unique<engine::SceneRenderer>(engine));
     renderer.AddPass(std::make_unique<engine::UiRenderer>(engine));
-    // Without a sound device the game plays on silently; OpenDevice has said why in the log.
-    engine.Service<engine::AudioMixer>().OpenDevice();
+    // Without a sound device the game (and its videos) play on silently; OpenDevice has said why in the log.
+    engine.Service<engine::VideoSystem>().SetOutputs(true, engine.Service<engine::AudioMixer>().OpenDevice());
     engine::Log::Info("the window draws " + std::to_string(renderer.PassCount()) + " render passes");
     return window;
 }

@@ -11,6 +11,7 @@ packages=(
     nodejs  # runs the development server's page scripts in its tests
     libepoxy-dev libgl1-mesa-dri libglx-mesa0
     libwebkit2gtk-4.1-dev
+    libmpv-dev
     xvfb xauth
 )
 
