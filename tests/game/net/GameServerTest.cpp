@@ -95,6 +95,10 @@ protected:
         return mServer->RequestCount("/Prod/marketingActivity/" + word);
     }
 
+    // The table plays for many seconds: lamps, modes and balances it changes are put back.
+    ModeStateGuard mModes;
+    GameStateGuard mState;
+    tablescene::PlayStateGuard mPlay;
     ServerStateGuard mGuard;
     std::unique_ptr<devserver::DevServer> mServer;
 };

@@ -183,7 +183,8 @@ protected:
         options.port = 0;
         mServer = std::make_unique<devserver::DevServer>(options);
         ASSERT_TRUE(mServer->Start());
-        mServer->SetFault("/Prod/marketingActivity/init", devserver::Fault{devserver::FaultKind::ServerError, 0.0});
+        mServer->SetFault("/Prod/marketingActivity/init",
+                          devserver::Fault{devserver::FaultKind::ServerError, 0.0});
         GameConstData::MarketActivity = mServer->BaseUrl() + "/Prod/marketingActivity/";
     }
     /// Requests of this path word the server has had, once every request sent so far is answered.
@@ -291,7 +292,8 @@ TEST_F(VelmoorTest, ThreeOwedSpraysComeOutHalfASecondApart) {
 
 TEST_F(VelmoorTest, OneFrameAnswersEveryRaisedRequestOnce) {
     ServeGame();
-    mServer->SetFault("/Prod/marketingActivity/marquee", devserver::Fault{devserver::FaultKind::ServerError, 0.0});
+    mServer->SetFault("/Prod/marketingActivity/marquee",
+                      devserver::Fault{devserver::FaultKind::ServerError, 0.0});
     Start();
     // The notice request of the start has failed, which asks for one more, like the flag raised below.
     const int asked = Asked("marquee");
