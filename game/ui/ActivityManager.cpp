@@ -94,22 +94,6 @@ std::string Origin(std::string_view url) {
     return origin;
 }
 
-/// Percent-decoding of an address argument ("+" is kept).
-std::string Unescape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-            out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 /// Adds `amount` to `balance`, never past INT_MAX.
 void Credit(int& balance, int amount) {
     balance = balance > INT_MAX - amount ? INT_MAX : balance + amount;
@@ -359,7 +343,9 @@ void ActivityManager::OnWebMessage(const engine::WebViewMessage& message) {
             pop->GameDataRecovery();
         }
     } else if (message.path == "openUrl") {
-        GetEngine().Service<engine::DeviceServices>().Get().OpenUrl(Unescape(arg("url")));
+        // The web view hands arguments over percent-decoded once already: a second pass would change an
+        // address that holds an escaped '%'.
+        GetEngine().Service<engine::DeviceServices>().Get().OpenUrl(arg("url"));
     } else {
         engine::Log::Info("ActivityManager: the page sent \"" + message.path +
                           "\", which the game does not know");
