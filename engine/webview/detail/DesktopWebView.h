@@ -102,6 +102,10 @@ private:
     bool mShown = false;
     float mLevel = 0.0f; // 0 hidden .. 1 fully shown
     Fade mFade;
+    // The address of the document shown as of its commit: a load only asked for, failed or turned into a
+    // download leaves it as it was.
+    std::string mPageUrl;
+    bool mProvisional = false;
     bool mLoadFailed = false;
     std::string mFailedUrl;
     bool mLoggedDetached = false;
