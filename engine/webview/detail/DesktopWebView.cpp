@@ -142,6 +142,17 @@ DesktopWebView* DesktopWebView::Find(uint64_t id) {
 
 // ---- Operations -------------------------------------------------------------------------------------------
 
+bool DesktopWebView::Inert() {
+    if (mToolkit != nullptr) {
+        return false;
+    }
+    if (!mLoggedDetached) {
+        mLoggedDetached = true;
+        Log::Warning("a web view outlived the engine's web views; it does nothing any more");
+    }
+    return true;
+}
+
 void DesktopWebView::SetFrame(int x, int y, int width, int height) {
     if (width <= 0 || height <= 0) {
         Log::Warning("a web view cannot cover " + std::to_string(width) + " x " + std::to_string(height) +
@@ -153,7 +164,7 @@ void DesktopWebView::SetFrame(int x, int y, int width, int height) {
 }
 
 void DesktopWebView::Load(std::string url) {
-    if (mToolkit == nullptr) {
+    if (Inert()) {
         return;
     }
     if (!Device::IsWebUrl(url)) {
@@ -178,7 +189,7 @@ std::string DesktopWebView::Url() const {
 
 void DesktopWebView::EvaluateScript(std::string script,
                                     std::function<void(std::string code, std::string value)> done) {
-    if (mToolkit == nullptr) {
+    if (Inert()) {
         return;
     }
     if (Url().empty()) {
@@ -196,7 +207,7 @@ void DesktopWebView::EvaluateScript(std::string script,
 }
 
 void DesktopWebView::Show(WebViewEdge edge, float seconds) {
-    if (mToolkit == nullptr) {
+    if (Inert()) {
         return;
     }
     mShown = true;
@@ -210,7 +221,7 @@ void DesktopWebView::Show(WebViewEdge edge, float seconds) {
 }
 
 void DesktopWebView::Hide(WebViewEdge edge, float seconds) {
-    if (mToolkit == nullptr) {
+    if (Inert()) {
         return;
     }
     mShown = false;
@@ -235,7 +246,7 @@ void DesktopWebView::OnLoadFinished(std::function<void(const std::string& url, b
 }
 
 void DesktopWebView::ClearCache() {
-    if (mToolkit == nullptr) {
+    if (Inert()) {
         return;
     }
     constexpr auto kForgotten = static_cast<WebKitWebsiteDataTypes>(
@@ -247,7 +258,7 @@ void DesktopWebView::ClearCache() {
 }
 
 void DesktopWebView::SaveSnapshot(std::string path, std::function<void(bool ok)> done) {
-    if (mToolkit == nullptr) {
+    if (Inert()) {
         return;
     }
     const uint64_t ticket = NextId();

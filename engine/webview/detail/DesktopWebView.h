@@ -84,6 +84,8 @@ private:
     void QueueMessage(std::string_view text);
     void QueueCloseRequest();
     void Queue(std::function<void()> event);
+    /// True, logged once, when the service is gone and the view can do nothing.
+    bool Inert();
     /// Sets the window's opacity and offset for the current level and the fade's edge.
     void ApplyLevel();
     /// The window's rectangle when fully shown.

@@ -489,11 +489,14 @@ TEST_F(WebViewsTest, ViewsOfAGoneServiceAreInert) {
         view->Show();
     }
     EXPECT_EQ(ViewWindow(), nullptr) << "the service took its window with it";
+    testsupport::LogCapture log;
     view->Load(sServer->Url("/page"));
     view->EvaluateScript("1", [&](std::string, std::string) { called = true; });
     view->Show(WebViewEdge::Top, 0.35f);
     RunFor(std::chrono::milliseconds(300));
     EXPECT_FALSE(called);
+    EXPECT_EQ(log.Warnings(), std::vector<std::string>{
+                                  "a web view outlived the engine's web views; it does nothing any more"});
     view.reset();
 }
 
