@@ -41,6 +41,15 @@ WebKitWebsiteDataManager* MakeDataManager(const std::string& dataDir) {
                                            "base-cache-directory", (base / "cache").c_str(), nullptr);
 }
 
+/// The game's pages have nothing to download, and a file a page offers would land in the player's
+/// downloads folder.
+void RefuseDownload(WebKitWebContext* /*context*/, WebKitDownload* download, gpointer /*data*/) {
+    WebKitURIRequest* request = webkit_download_get_request(download);
+    const gchar* uri = request != nullptr ? webkit_uri_request_get_uri(request) : nullptr;
+    Log::Warning("a web page's download of " + Log::Excerpt(uri != nullptr ? uri : "") + " was refused");
+    webkit_download_cancel(download);
+}
+
 } // namespace
 
 WebViews::WebViews(Engine& engine)
@@ -142,6 +151,7 @@ bool WebViews::StartToolkit() {
     // asked for before the first page process starts.
     webkit_web_context_set_sandbox_enabled(mToolkit->context, TRUE);
     webkit_web_context_set_cache_model(mToolkit->context, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
+    g_signal_connect(mToolkit->context, "download-started", G_CALLBACK(RefuseDownload), nullptr);
 
     mToolkit->settings = webkit_settings_new();
     // Pages draw in software: a virtual X server has no GPU, Mesa's software GL in the page process only

@@ -98,10 +98,7 @@ DesktopWebView::DesktopWebView(WebViewToolkit& toolkit) : mId(NextId()), mToolki
 }
 
 DesktopWebView::~DesktopWebView() {
-    if (mToolkit != nullptr) {
-        std::erase(mToolkit->views, this);
-        DestroyToolkitObjects();
-    }
+    Detach();
 }
 
 void DesktopWebView::Detach() {
@@ -145,6 +142,17 @@ DesktopWebView* DesktopWebView::Find(uint64_t id) {
 
 // ---- Operations -------------------------------------------------------------------------------------------
 
+bool DesktopWebView::Inert() {
+    if (mToolkit != nullptr) {
+        return false;
+    }
+    if (!mLoggedDetached) {
+        mLoggedDetached = true;
+        Log::Warning("a web view outlived the engine's web views; it does nothing any more");
+    }
+    return true;
+}
+
 void DesktopWebView::SetFrame(int x, int y, int width, int height) {
     if (width <= 0 || height <= 0) {
         Log::Warning("a web view cannot cover " + std::to_string(width) + " x " + std::to_string(height) +
@@ -156,7 +164,7 @@ void DesktopWebView::SetFrame(int x, int y, int width, int height) {
 }
 
 void DesktopWebView::Load(std::string url) {
-    if (mToolkit == nullptr) {
+    if (Inert()) {
         return;
     }
     if (!Device::IsWebUrl(url)) {
@@ -164,23 +172,24 @@ void DesktopWebView::Load(std::string url) {
                      "\": only http and https addresses are loaded");
         return;
     }
+    // The view's address names the page asked for from here on, before WebKit reports the load's start.
+    mProvisional = true;
     webkit_web_view_load_uri(mView, url.c_str());
 }
 
 std::string DesktopWebView::Url() const {
-    if (mView == nullptr) {
-        return "";
+    // Between a load's start and its commit the view's own address already names the page asked for; else
+    // it is the page shown, changes within the page (history.pushState, a #fragment) included.
+    if (mView == nullptr || mProvisional || mPageUrl.empty()) {
+        return mPageUrl;
     }
-    // The main resource is the document shown; the view's own uri already names a load that has only
-    // been asked for.
-    WebKitWebResource* resource = webkit_web_view_get_main_resource(mView);
-    const gchar* uri = resource != nullptr ? webkit_web_resource_get_uri(resource) : nullptr;
-    return uri != nullptr ? uri : "";
+    const gchar* uri = webkit_web_view_get_uri(mView);
+    return uri != nullptr ? uri : mPageUrl;
 }
 
 void DesktopWebView::EvaluateScript(std::string script,
                                     std::function<void(std::string code, std::string value)> done) {
-    if (mToolkit == nullptr) {
+    if (Inert()) {
         return;
     }
     if (Url().empty()) {
@@ -198,7 +207,7 @@ void DesktopWebView::EvaluateScript(std::string script,
 }
 
 void DesktopWebView::Show(WebViewEdge edge, float seconds) {
-    if (mToolkit == nullptr) {
+    if (Inert()) {
         return;
     }
     mShown = true;
@@ -212,7 +221,7 @@ void DesktopWebView::Show(WebViewEdge edge, float seconds) {
 }
 
 void DesktopWebView::Hide(WebViewEdge edge, float seconds) {
-    if (mToolkit == nullptr) {
+    if (Inert()) {
         return;
     }
     mShown = false;
@@ -237,7 +246,7 @@ void DesktopWebView::OnLoadFinished(std::function<void(const std::string& url, b
 }
 
 void DesktopWebView::ClearCache() {
-    if (mToolkit == nullptr) {
+    if (Inert()) {
         return;
     }
     constexpr auto kForgotten = static_cast<WebKitWebsiteDataTypes>(
@@ -249,7 +258,7 @@ void DesktopWebView::ClearCache() {
 }
 
 void DesktopWebView::SaveSnapshot(std::string path, std::function<void(bool ok)> done) {
-    if (mToolkit == nullptr) {
+    if (Inert()) {
         return;
     }
     const uint64_t ticket = NextId();
@@ -383,15 +392,23 @@ void DesktopWebView::QueueCloseRequest() {
 
 void DesktopWebView::HandleLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
     auto* me = static_cast<DesktopWebView*>(self);
-    if (event == WEBKIT_LOAD_STARTED) {
+    const gchar* uri = webkit_web_view_get_uri(view);
+    switch (event) {
+    case WEBKIT_LOAD_STARTED:
+        me->mProvisional = true;
         me->mLoadFailed = false;
         me->mFailedUrl.clear();
         return;
-    }
-    if (event != WEBKIT_LOAD_FINISHED) {
+    case WEBKIT_LOAD_REDIRECTED:
         return;
+    case WEBKIT_LOAD_COMMITTED:
+        me->mProvisional = false;
+        me->mPageUrl = uri != nullptr ? uri : "";
+        return;
+    case WEBKIT_LOAD_FINISHED:
+        me->mProvisional = false;
+        break;
     }
-    const gchar* uri = webkit_web_view_get_uri(view);
     std::string url = me->mLoadFailed ? me->mFailedUrl : std::string(uri != nullptr ? uri : "");
     me->Queue([id = me->mId, url = std::move(url), ok = !me->mLoadFailed] {
         if (DesktopWebView* target = Find(id)) {
@@ -405,10 +422,14 @@ void DesktopWebView::HandleLoadChanged(WebKitWebView* view, WebKitLoadEvent even
 gboolean DesktopWebView::HandleLoadFailed(WebKitWebView* /*view*/, WebKitLoadEvent /*event*/, gchar* uri,
                                           GError* error, gpointer self) {
     auto* me = static_cast<DesktopWebView*>(self);
+    me->mProvisional = false;
     me->mLoadFailed = true;
     me->mFailedUrl = uri != nullptr ? uri : "";
-    // A load that a newer one replaced is no fault worth a warning.
-    if (!g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
+    // A load that a newer one replaced, or that turned into a download (refused and logged as such), is no
+    // fault worth a warning.
+    if (!g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) &&
+        !g_error_matches(error, WEBKIT_POLICY_ERROR,
+                         WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
         Log::Warning("a web view could not load " + Log::Excerpt(me->mFailedUrl) + ": " +
                      (error != nullptr ? error->message : "unknown error"));
     }

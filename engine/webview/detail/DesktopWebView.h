@@ -84,6 +84,8 @@ private:
     void QueueMessage(std::string_view text);
     void QueueCloseRequest();
     void Queue(std::function<void()> event);
+    /// True, logged once, when the service is gone and the view can do nothing.
+    bool Inert();
     /// Sets the window's opacity and offset for the current level and the fade's edge.
     void ApplyLevel();
     /// The window's rectangle when fully shown.
@@ -102,6 +104,10 @@ private:
     bool mShown = false;
     float mLevel = 0.0f; // 0 hidden .. 1 fully shown
     Fade mFade;
+    // The address of the document shown as of its commit: a load only asked for, failed or turned into a
+    // download leaves it as it was.
+    std::string mPageUrl;
+    bool mProvisional = false;
     bool mLoadFailed = false;
     std::string mFailedUrl;
     bool mLoggedDetached = false;

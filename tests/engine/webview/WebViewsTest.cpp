@@ -109,6 +109,9 @@ void SendToWindow(GtkWindow* window, GdkEventType type) {
 class WebViewsTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // The test machine has no accessibility bus; GTK's bridge to it would keep what it allocated for
+        // the attempt to reach it, for the leak checker to report.
+        setenv("NO_AT_BRIDGE", "1", 0);
         sDisplayReady = testsupport::VirtualDisplay::Ensure(sDisplayError);
         sServer = std::make_unique<testsupport::LoopbackServer>();
         httplib::Server& server = sServer->Server();
@@ -124,6 +127,10 @@ protected:
         });
         server.Get("/cookie", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content("<html><body>" + req.get_header_value("Cookie") + "</body></html>", "text/html");
+        });
+        server.Get("/download", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Content-Disposition", "attachment; filename=\"velmoor-webview-test.bin\"");
+            res.set_content("not for the player's disk", "application/octet-stream");
         });
         sServerReady = sServer->Start();
         sDir = std::make_unique<testsupport::TempDir>();
@@ -213,6 +220,7 @@ TEST_F(WebViewsTest, LoadsPagesAndReportsTheirEnd) {
 
     const std::string unreachable = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/page";
     view->Load(unreachable);
+    EXPECT_EQ(view->Url(), sServer->Url("/page")) << "until another page is shown";
     ASSERT_TRUE(RunUntil([&] { return finished.size() == 2; }));
     EXPECT_EQ(finished[1], std::make_pair(unreachable, false));
 
@@ -226,6 +234,18 @@ TEST_F(WebViewsTest, LoadsPagesAndReportsTheirEnd) {
     EXPECT_EQ(finished.size(), 2u);
     EXPECT_EQ(view->Url(), before);
     EXPECT_EQ(log.Warnings().size(), 4u);
+
+    // A page's file offer is no download to the player's disk.
+    view->Load(sServer->Url("/download"));
+    ASSERT_TRUE(
+        RunUntil([&] { return log.Contains("download of " + sServer->Url("/download") + " was refused"); }));
+    RunFor(std::chrono::milliseconds(300));
+    const gchar* downloads = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+    const std::filesystem::path offered =
+        std::filesystem::path(downloads != nullptr ? downloads : g_get_home_dir()) /
+        "velmoor-webview-test.bin";
+    EXPECT_FALSE(std::filesystem::exists(offered)) << offered;
+    EXPECT_EQ(view->Url(), before);
 }
 
 TEST_F(WebViewsTest, ScriptsAnswerWithACodeAndTheirResult) {
@@ -469,11 +489,14 @@ TEST_F(WebViewsTest, ViewsOfAGoneServiceAreInert) {
         view->Show();
     }
     EXPECT_EQ(ViewWindow(), nullptr) << "the service took its window with it";
+    testsupport::LogCapture log;
     view->Load(sServer->Url("/page"));
     view->EvaluateScript("1", [&](std::string, std::string) { called = true; });
     view->Show(WebViewEdge::Top, 0.35f);
     RunFor(std::chrono::milliseconds(300));
     EXPECT_FALSE(called);
+    EXPECT_EQ(log.Warnings(), std::vector<std::string>{
+                                  "a web view outlived the engine's web views; it does nothing any more"});
     view.reset();
 }
 
