@@ -9,6 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/device/DesktopDevice.h"
+#include "engine/device/DeviceServices.h"
 #include "engine/render/PngEncoder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
@@ -247,6 +249,12 @@ int main(int argc, char** argv) {
         }
         // Web views are windows over the game's window; a headless run has nothing for them to cover.
         engine.Service<engine::WebViews>().SetEnabled(window != nullptr);
+        // Nor does it start a browser: the pages it opens are kept in a file of the data directory.
+        if (window == nullptr) {
+            if (auto* device = dynamic_cast<engine::DesktopDevice*>(&engine.Service<engine::DeviceServices>().Get())) {
+                device->SetLauncher(engine::DesktopDevice::KeepInFile(cl.dataDir + "/sdk/browser_opened.jsonl"));
+            }
+        }
         std::unique_ptr<app::Autoplay> autoplay;
         if (cl.autoplay) {
             autoplay = std::make_unique<app::Autoplay>(engine, cl.seed);

@@ -1,13 +1,15 @@
 #include "engine/device/DesktopDevice.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/base/Uuid.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -103,6 +105,24 @@ bool DesktopDevice::OpenUrl(std::string_view url) {
     }
     Log::Info("opening " + std::string(url) + " in the browser");
     return mLauncher && mLauncher(std::string(url));
+}
+
+DesktopDevice::Launcher DesktopDevice::KeepInFile(std::string path) {
+    return [path = std::move(path)](const std::string& url) {
+        std::error_code error;
+        fs::create_directories(fs::path(path).parent_path(), error);
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        const double now =
+            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        const nlohmann::json line = {{"time", now}, {"url", url}};
+        out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        out.flush();
+        if (!out) {
+            Log::Error("browser stand-in: cannot write " + path);
+            return false;
+        }
+        return true;
+    };
 }
 
 bool DesktopDevice::LaunchBrowser(const std::string& url) {

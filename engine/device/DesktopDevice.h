@@ -38,6 +38,10 @@ public:
     void SetLauncher(Launcher launcher) { mLauncher = std::move(launcher); }
     /// The default launcher: RunDetached("xdg-open", url).
     static bool LaunchBrowser(const std::string& url);
+    /// A browser stand-in for runs without a window: each address is appended to the file at `path` as a
+    /// JSON line {"time": seconds since 1970, "url": ...} (its folder is made), so a person or a test can
+    /// see which pages the game opened; false when the file cannot be written.
+    static Launcher KeepInFile(std::string path);
     /// Runs `program` (searched in PATH) with one argument in a detached process, through fork and
     /// execvp (no shell, so the argument is never interpreted); false, with a log line, when it cannot be
     /// started. Does not wait for the program to finish.

@@ -8,6 +8,7 @@
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <cstring>
@@ -109,6 +110,29 @@ TEST(DesktopDeviceTest, OpensOnlyWebAddresses) {
     EXPECT_EQ(device.OpenUrl("https://example.test/x"), true);
     device.SetLauncher([](const std::string&) { return false; });
     EXPECT_FALSE(device.OpenUrl("https://example.test/x"));
+}
+
+TEST(DesktopDeviceTest, TheBrowserStandInKeepsEachAddressAsAJsonLine) {
+    testsupport::TempDir dir;
+    Engine engine(EngineOptions{dir.Str(), "", 1});
+    DesktopDevice device(engine);
+    const std::string file = dir.File("sdk/browser_opened.jsonl");
+    device.SetLauncher(DesktopDevice::KeepInFile(file));
+    EXPECT_TRUE(device.OpenUrl("http://127.0.0.1:8765/cash.html?value=1.00&total=50.00&dollar=5&type=1"));
+    EXPECT_TRUE(device.OpenUrl("https://h.test/q?a=\"quoted\"&b=\\"));
+    EXPECT_FALSE(device.OpenUrl("file:///etc/passwd")) << "still only web addresses";
+    std::ifstream in(file);
+    std::vector<std::string> urls;
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json entry = nlohmann::json::parse(line);
+        EXPECT_GT(entry.at("time").get<double>(), 1.6e9);
+        urls.push_back(entry.at("url").get<std::string>());
+    }
+    EXPECT_EQ(urls, (std::vector<std::string>{
+                        "http://127.0.0.1:8765/cash.html?value=1.00&total=50.00&dollar=5&type=1",
+                        "https://h.test/q?a=\"quoted\"&b=\\"}));
+    EXPECT_FALSE(
+        DesktopDevice::KeepInFile(dir.File("sdk/browser_opened.jsonl/not-a-folder"))("http://h.test/"));
 }
 
 TEST(DesktopDeviceTest, RunsProgramsWithoutAShell) {
