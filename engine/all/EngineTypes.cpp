@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/MediaTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/video/VideoTypes.h"
 
 namespace engine {
 
@@ -12,6 +13,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterUiTypes(registry);
     RegisterMediaTypes(registry);
     RegisterAudioTypes(registry);
+    RegisterVideoTypes(registry);
 }
 
 } // namespace engine

@@ -10,6 +10,9 @@ struct RgbaImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;
+    /// Raised by whoever rewrites the pixels of a picture in place (a video's frame buffers), so that the
+    /// GPU copies of the picture are uploaded again.
+    std::uint64_t revision = 0;
 };
 
 } // namespace engine

@@ -11,7 +11,8 @@
 
 namespace engine {
 
-class VideoSession;
+class MpvSession;
+class VideoSystem;
 
 /// Plays one local video file (component "VideoPlayer") through libmpv. Frames go to the target raw image,
 /// scaled to fill the render size keeping proportions, cropping what overflows. The file is opened by Play
@@ -61,8 +62,6 @@ public:
     void SetTargetImage(Handle<RawImage> image);
     /// The target image, or nullptr.
     RawImage* TargetImage() const;
-    /// Points the target at a raw image by path from this object (scene files: "targetImage").
-    void SetTargetImagePath(std::string path) { mTarget.SetPath(std::move(path)); }
 
     /// Called once, in a frame, when the video reached its end.
     void OnEnded(std::function<void()> callback) { mOnEnded = std::move(callback); }
@@ -79,14 +78,18 @@ public:
 
 private:
     friend class VideoSystem;
+    friend class VideoFieldReader;
 
     void Open();
     void Close();
-    /// Takes in mpv's news, moves the clock on by `gameDelta` seconds and shows a new picture if one is due.
-    void Advance(double gameDelta);
+    /// Takes in mpv's news and moves the clock on by `frameDelta` seconds (headless); renders the newest
+    /// picture when one is due. Runs the call-backs last.
+    void Advance(double frameDelta);
+    /// Closes the file and reports the failure (log line, OnError).
     void Fail(const std::string& reason);
-    void Finish();
     void ShowFrame();
+    void ClearPicture();
+    /// Pauses mpv unless the video should be running.
     void SyncPause();
 
     std::string mSource;
@@ -97,15 +100,20 @@ private:
     std::function<void()> mOnEnded;
     std::function<void(const std::string&)> mOnError;
 
-    std::unique_ptr<VideoSession> mSession; // the open file; null when closed
-    bool mWantPlaying = false;              // Play was asked and neither Pause nor Stop since
+    VideoSystem* mSystem = nullptr;       // while registered (active and enabled)
+    std::unique_ptr<MpvSession> mSession; // the open file; null when closed
+    bool mRealTime = false;               // the clock is mpv's position (outputs on when the file opened)
+    bool mPlayRequested = false;          // Play was asked, and neither Stop nor a failure since
+    bool mPaused = false;
     bool mPrepared = false;
     bool mEnded = false;
     bool mFailed = false;
+    std::string mPendingError; // a failure found outside a frame, reported in the next one
     double mLength = 0.0;
-    double mClock = 0.0; // seconds: game time played (headless) or mpv's position
+    double mClock = 0.0; // seconds: frame time played (headless) or mpv's position
     std::shared_ptr<const RgbaImage> mFrame;
-    std::shared_ptr<RgbaImage> mFrameBuffers[2]; // the shown picture's buffer and the spare
+    std::shared_ptr<RgbaImage> mShown; // the buffer of mFrame, written by this player only
+    std::shared_ptr<RgbaImage> mSpare; // the one written next, if nobody else still holds it
 };
 
 } // namespace engine

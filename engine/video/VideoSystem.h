@@ -13,7 +13,7 @@ class VideoPlayer;
 /// How videos play in this engine: engine.Service<VideoSystem>(). The app turns picture and sound output on
 /// for a window run; headless runs play with neither (no decoding to pictures, no audio device), on game
 /// time, so that a run is reproducible and a fast run still spends a video's length in game seconds. Once a
-/// frame, at its beginning, it moves every open player on: mpv's news (opened, ended, failed), the
+/// frame, at its beginning, it moves every active player on: mpv's news (opened, ended, failed), the
 /// headless clock and the newest picture. Main thread only.
 class VideoSystem : public EngineService, public EngineModule {
 public:
@@ -29,8 +29,6 @@ public:
     bool Sound() const { return mSound; }
     /// Whether a player's clock is mpv's playback position (any output on) rather than game time.
     bool RealTime() const { return mPictures || mSound; }
-    /// Number of players with an open file.
-    size_t OpenPlayerCount() const { return mPlayers.size(); }
 
     FramePhases Phases() const override { return {FramePhase::FrameBegin}; }
     void OnFrameBegin() override;
@@ -44,7 +42,7 @@ private:
     Engine& mEngine;
     bool mPictures = false;
     bool mSound = false;
-    std::vector<VideoPlayer*> mPlayers; // the players with an open file, in the order they opened it
+    std::vector<VideoPlayer*> mPlayers; // the active and enabled players, in the order they became so
 };
 
 } // namespace engine

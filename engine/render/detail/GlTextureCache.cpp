@@ -10,11 +10,19 @@ GlTextureCache::Found GlTextureCache::Find(const std::shared_ptr<const RgbaImage
     }
     Entry& entry = mEntries[picture.get()];
     // A picture freed and another made at its address is a different picture.
-    if (entry.source.lock() == picture) {
+    const bool same = entry.source.lock() == picture;
+    if (same && entry.revision == picture->revision) {
         return {entry.texture.get(), false};
     }
-    entry.source = picture;
-    entry.texture = std::make_unique<GlTexture>();
+    if (!same) {
+        entry.source = picture;
+        entry.texture.reset();
+    }
+    // A picture rewritten in place keeps its texture, which takes the new pixels.
+    entry.revision = picture->revision;
+    if (entry.texture == nullptr) {
+        entry.texture = std::make_unique<GlTexture>();
+    }
     if (!entry.texture->Upload(*picture)) {
         entry.texture.reset();
         return {nullptr, true};
