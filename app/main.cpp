@@ -15,6 +15,7 @@
 #include "engine/render/UiRenderer.h"
 #include "engine/sdk/MediationService.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/video/VideoSystem.h"
 #include "engine/window/Window.h"
 #include "framework/sdk/FrameworkTypes.h"
 #include "game/GameTypes.h"
@@ -109,7 +110,9 @@ std::unique_ptr<engine::Window> OpenWindow(engine::Engine& engine, const app::Co
     renderer.AddPass(std::make_unique<engine::UiRenderer>(engine));
     // Without a sound device the game plays on silently; OpenDevice has said why in the log.
     engine.Service<engine::AudioMixer>().OpenDevice();
-    // Adverts of the mediation stand-in show on screen and wait for the player's close.
+    // Videos show their pictures and play their sound, and adverts of the mediation stand-in show on screen
+    // and wait for the player's close.
+    engine.Service<engine::VideoSystem>().SetOutputs(true, true);
     engine.Service<engine::MediationService>().SetOnScreen(true);
     engine::Log::Info("the window draws " + std::to_string(renderer.PassCount()) + " render passes");
     return window;

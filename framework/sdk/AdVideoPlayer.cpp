@@ -78,6 +78,7 @@ void AdVideoPlayer::PlayWithUrl(const std::string& pUrl, std::shared_ptr<const e
     mOnVideoComplete = std::move(pCallback);
     mOnVideoFailed = std::move(pOnFailed);
     if (engine::Image* icon = mIcon.Get(root)) {
+        Show(&icon->Object(), pIcon != nullptr); // no blank square for an icon that could not be read
         icon->SetPictureData(std::move(pIcon));
     }
     mTargetUrl = pTargetUrl;

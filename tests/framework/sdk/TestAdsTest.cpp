@@ -82,8 +82,7 @@ TEST_F(TestAdsTest, WithTheGamesManagerStartedInitChangesOnlyTheListAddress) {
     EXPECT_EQ(CorvaneAd::customAdUrl, "http://127.0.0.1:9/files/ac_android.json");
     EXPECT_NE(dynamic_cast<Corvane::Internal::PcRuntime*>(&CorvaneAd::instance()), nullptr);
     EXPECT_EQ(CorvaneAd::instance().AllInst().size(), 2u) << "the network was ready before the address";
-    ASSERT_TRUE(RunUntil([] { return CorvaneAd::HasVideo() && CorvaneAd::HasFull(); }, 1.0));
-    EXPECT_EQ(mLoaded.size(), 2u);
+    ASSERT_TRUE(RunUntil([this] { return mLoaded.size() == 2; }, 1.0));
 
     bench.ShowReward();
     bench.ShowFull();

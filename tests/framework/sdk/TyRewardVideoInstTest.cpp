@@ -11,7 +11,9 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/video/VideoPlayer.h"
+#include "framework/core/BoolLock.h"
 #include "framework/sdk/AdVideoPlayer.h"
+#include "framework/sdk/CorvaneApplication.h"
 #include "framework/sdk/FrameworkTypes.h"
 #include "framework/sdk/TLAppsFlyer.h"
 #include "framework/sdk/TLFireBase.h"
@@ -186,6 +188,20 @@ protected:
     std::set<std::string> mFailing;
 };
 
+TEST_F(TyRewardVideoInstTest, AfterTheFrameworkStartTheManagerMakesTheSelfServedAdvertLast) {
+    if (Corvane::BoolLock::Contains(Corvane::CorvaneApplication::kInitLock)) {
+        GTEST_SKIP() << "the framework has already started in this process";
+    }
+    CorvaneAd::SetCustomInstProvider({});
+    Corvane::CorvaneApplication::InitAsync(nullptr);
+    CorvaneAd::Init(AdRuntime::Editor, {AdUnit(AdType::Reward, "r1"), AdUnit(AdType::Full, "f1")}, false);
+    const auto& all = CorvaneAd::instance().AllInst();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all.back()->id, TyRewardVideoInst::kId);
+    EXPECT_NE(dynamic_cast<TyRewardVideoInst*>(all.back().get()), nullptr);
+    EXPECT_EQ(all.back()->curType, AdType::Reward);
+}
+
 TEST_F(TyRewardVideoInstTest, TheCacheFillsOneEntryAtATimeAndReportsALoadAfterTheFirst) {
     testsupport::LogCapture log;
     nlohmann::json escaping = Entry("x");
@@ -311,9 +327,11 @@ TEST_F(TyRewardVideoInstTest, ACachedVideoPlaysOnGameTimeAndOnlyTheCloseButtonAn
     engine::TrackingSdks& sdks = mEngine.Service<engine::TrackingSdks>();
     auto attribution = std::make_unique<engine::AttributionStandIn>(mEngine);
     engine::AttributionStandIn& sent = *attribution;
+    attribution->SetRecording(true);
     sdks.SetAttribution(std::move(attribution));
     auto analytics = std::make_unique<engine::AnalyticsStandIn>(mEngine);
     engine::AnalyticsStandIn& logged = *analytics;
+    analytics->SetRecording(true);
     analytics->SetCheckDelay(0.0);
     sdks.SetAnalytics(std::move(analytics));
     Corvane::TLAppsFlyer::Init();
@@ -329,6 +347,9 @@ TEST_F(TyRewardVideoInstTest, ACachedVideoPlaysOnGameTimeAndOnlyTheCloseButtonAn
     auto* player = view->GetComponent<AdVideoPlayer>();
     engine::VideoPlayer* video = player->vPlayer.Get(*view);
     ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->RenderWidth(), 720);
+    EXPECT_EQ(video->RenderHeight(), 1280);
+    EXPECT_EQ(video->TargetImage(), player->mImg.Get(*view));
 
     std::optional<AdErrorCode> answer;
     CorvaneAd::ShowVideo(Keep(answer));
