@@ -5,9 +5,9 @@
 
 #include "engine/all/EngineTypes.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/base/Log.h"
 #include "engine/core/DeploymentSettings.h"
 #include "engine/core/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/PngEncoder.h"
 #include "engine/render/Renderer.h"
@@ -108,11 +108,9 @@ std::unique_ptr<engine::Window> OpenWindow(engine::Engine& engine, const app::Co
     engine::Renderer& renderer = window->GetRenderer();
     renderer.AddPass(std::make_unique<engine::SceneRenderer>(engine));
     renderer.AddPass(std::make_unique<engine::UiRenderer>(engine));
-    // Without a sound device the game plays on silently; OpenDevice has said why in the log.
-    engine.Service<engine::AudioMixer>().OpenDevice();
-    // Videos show their pictures and play their sound, and adverts of the mediation stand-in show on screen
-    // and wait for the player's close.
-    engine.Service<engine::VideoSystem>().SetOutputs(true, true);
+    // Without a sound device the game (and its videos) play on silently; OpenDevice has said why in the log.
+    engine.Service<engine::VideoSystem>().SetOutputs(true, engine.Service<engine::AudioMixer>().OpenDevice());
+    // Adverts of the mediation stand-in show on screen and wait for the player's close.
     engine.Service<engine::MediationService>().SetOnScreen(true);
     engine::Log::Info("the window draws " + std::to_string(renderer.PassCount()) + " render passes");
     return window;

@@ -39,13 +39,14 @@ public:
     void Pause();
     /// Closes the file: the clock goes back to 0 and the picture is cleared (also on the target image).
     void Stop();
-    /// Started, not paused, not at its end.
+    /// Started, not paused, not at its end (nor failed).
     bool IsPlaying() const;
     /// The file is open and its length known.
     bool IsPrepared() const { return mPrepared; }
     bool IsEnded() const { return mEnded; }
-    /// The video's clock in seconds: game time since Play without outputs, mpv's position with them; 0
-    /// until prepared.
+    /// The video's clock in seconds: mpv's position when the file opened with outputs on; without them
+    /// the frames' time played since Play (the engine clock's unscaled frame durations, so the time scale
+    /// does not slow it, as it does not slow sound). 0 until prepared, the length once ended.
     double Time() const;
     /// Seconds; 0 until prepared.
     double Length() const { return mLength; }
@@ -103,7 +104,7 @@ private:
     VideoSystem* mSystem = nullptr;       // while registered (active and enabled)
     std::unique_ptr<MpvSession> mSession; // the open file; null when closed
     bool mRealTime = false;               // the clock is mpv's position (outputs on when the file opened)
-    bool mPlayRequested = false;          // Play was asked, and neither Stop nor a failure since
+    bool mPlayRequested = false;          // Play was asked and Stop not since
     bool mPaused = false;
     bool mPrepared = false;
     bool mEnded = false;

@@ -11,10 +11,10 @@ class Engine;
 class VideoPlayer;
 
 /// How videos play in this engine: engine.Service<VideoSystem>(). The app turns picture and sound output on
-/// for a window run; headless runs play with neither (no decoding to pictures, no audio device), on game
-/// time, so that a run is reproducible and a fast run still spends a video's length in game seconds. Once a
-/// frame, at its beginning, it moves every active player on: mpv's news (opened, ended, failed), the
-/// headless clock and the newest picture. Main thread only.
+/// for a window run; headless runs play with neither (no decoding to pictures, no audio device), on the
+/// frames' time rather than the wall clock, so that a run is reproducible and a fast run still spends a
+/// video's length in game seconds. Once a frame, at its beginning, it moves every active player on: mpv's
+/// news (opened, ended, failed), the headless clock and the newest picture. Main thread only.
 class VideoSystem : public EngineService, public EngineModule {
 public:
     explicit VideoSystem(Engine& engine);
@@ -27,7 +27,7 @@ public:
     void SetOutputs(bool pictures, bool sound);
     bool Pictures() const { return mPictures; }
     bool Sound() const { return mSound; }
-    /// Whether a player's clock is mpv's playback position (any output on) rather than game time.
+    /// Whether a player's clock is mpv's playback position (any output on) rather than the frames' time.
     bool RealTime() const { return mPictures || mSound; }
 
     FramePhases Phases() const override { return {FramePhase::FrameBegin}; }

@@ -3,6 +3,7 @@
 #include <mpv/client.h>
 #include <mpv/render.h>
 
+#include <clocale>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -48,7 +49,12 @@ std::unique_ptr<MpvSession> MpvSession::Open(const std::string& path, const Sett
     session->mSettings = settings;
     session->mMpv = mpv_create();
     if (session->mMpv == nullptr) {
-        error = "mpv cannot be started";
+        // mpv refuses to start under a number format other than C's (a toolkit that set the user's locale).
+        const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
+        error = std::string("mpv cannot be started") +
+                (numeric != nullptr && std::strcmp(numeric, "C") != 0
+                     ? std::string(" under the number format ") + numeric + "; it needs LC_NUMERIC=C"
+                     : "");
         return nullptr;
     }
     mpv_handle* mpv = session->mMpv;
@@ -65,8 +71,14 @@ std::unique_ptr<MpvSession> MpvSession::Open(const std::string& path, const Sett
         {"sid", "no"},
         {"sub-auto", "no"},
         {"audio-file-auto", "no"},
+        // None of mpv's own scripts: they would only start threads of their own (that outlive the core by a
+        // moment, detached) for features nobody sees here.
         {"ytdl", "no"},
         {"load-scripts", "no"},
+        {"osc", "no"},
+        {"load-stats-overlay", "no"},
+        {"load-osd-console", "no"},
+        {"load-auto-profiles", "no"},
         {"input-default-bindings", "no"},
         // A downloaded file names no other file or address that mpv would go and fetch: no playlists of
         // mpv's, and the demuxer may open nothing but local files.

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -158,8 +159,9 @@ TEST_F(VideoPlayerTest, StopRewindsAndClosesTheFile) {
     EXPECT_DOUBLE_EQ(player.Time(), 0.0);
 
     player.Play();
+    player.Pause();
     ASSERT_TRUE(RunUntil([&] { return player.IsPrepared(); }));
-    EXPECT_LT(player.Time(), 1.0);
+    EXPECT_DOUBLE_EQ(player.Time(), 0.0);
     EXPECT_EQ(ended, 0);
     EXPECT_TRUE(errors.empty());
 }
@@ -371,15 +373,16 @@ TEST_F(VideoPicturesTest, AVideoEndsOnceOnItsOwnClock) {
 }
 
 TEST_F(VideoPicturesTest, PlayersInARowLeaveNoThreadsBehind) {
+    // The names of the process's threads, sorted.
     const auto threads = [] {
-        std::ifstream status("/proc/self/status");
-        std::string line;
-        while (std::getline(status, line)) {
-            if (line.rfind("Threads:", 0) == 0) {
-                return std::stoi(line.substr(8));
-            }
+        std::vector<std::string> names;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            std::string name;
+            std::getline(std::ifstream(task.path() / "comm"), name);
+            names.push_back(name);
         }
-        return -1;
+        std::sort(names.begin(), names.end());
+        return names;
     };
     const auto playOnce = [&] {
         VideoPlayer& player = AddPlayer();
@@ -391,11 +394,14 @@ TEST_F(VideoPicturesTest, PlayersInARowLeaveNoThreadsBehind) {
     };
     // The first one may start threads that live as long as the process (the libraries' own pools).
     playOnce();
-    const int before = threads();
+    const std::vector<std::string> before = threads();
     for (int i = 0; i < 4; ++i) {
         playOnce();
     }
-    EXPECT_LE(threads(), before);
+    std::vector<std::string> left;
+    const std::vector<std::string> after = threads();
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(left));
+    EXPECT_TRUE(left.empty()) << "left running: " << ::testing::PrintToString(left);
 }
 
 // ---- Scene files ----------------------------------------------------------------------------------------
