@@ -17,6 +17,7 @@
 #include "framework/sdk/FrameworkTypes.h"
 #include "framework/sdk/TLAppsFlyer.h"
 #include "framework/sdk/TLFireBase.h"
+#include "framework/share/NetMgr.h"
 #include "tests/framework/sdk/AdManagerFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackServer.h"
@@ -237,19 +238,29 @@ TEST_F(TyRewardVideoInstTest, AnEmptyOrUnreadableListFailsTheLoadAndIsFetchedAga
     testsupport::LogCapture log;
     AnswerList({List({}), "<html>busy</html>", List({Entry("a")})});
     TyRewardVideoInst& inst = StartAlone();
+    // Game times of the failed answers and of the fetches queued (nothing else is asked for meanwhile).
+    std::vector<double> failedAt;
     std::vector<double> fetchedAt;
+    float lastAnswer = inst.lastLoadTime;
+    bool fetching = false;
     ASSERT_TRUE(RunFramesUntil([&] {
-        if (RequestsOf("/ads/ac_android.json") > fetchedAt.size()) {
+        if (inst.lastLoadTime != lastAnswer && !CorvaneAd::HasVideo()) {
+            failedAt.push_back(inst.lastLoadTime);
+        }
+        lastAnswer = inst.lastLoadTime;
+        const bool pending = Corvane::Share::NetMgr::Instance()->PendingCount() > 0;
+        if (pending && !fetching) {
             fetchedAt.push_back(mEngine.GetClock().GameTime());
         }
+        fetching = pending;
         return CorvaneAd::HasVideo();
     }));
-    ASSERT_EQ(fetchedAt.size(), 3u);
+    EXPECT_EQ(RequestsOf("/ads/ac_android.json"), 3u);
+    ASSERT_EQ(failedAt.size(), 2u);
+    ASSERT_GE(fetchedAt.size(), 3u);
     // The back-off of failed loads: 3 s, then 8 s.
-    EXPECT_GE(fetchedAt[1] - fetchedAt[0], 3.0);
-    EXPECT_LT(fetchedAt[1] - fetchedAt[0], 4.0);
-    EXPECT_GE(fetchedAt[2] - fetchedAt[1], 8.0);
-    EXPECT_LT(fetchedAt[2] - fetchedAt[1], 9.0);
+    EXPECT_NEAR(fetchedAt[1] - failedAt[0], 3.0, 0.05);
+    EXPECT_NEAR(fetchedAt[2] - failedAt[1], 8.0, 0.05);
     EXPECT_TRUE(log.Contains("the advert list has no usable advert"));
     EXPECT_TRUE(log.Contains("the advert list cannot be read"));
     EXPECT_EQ(inst.mCacheList.size(), 1u);
