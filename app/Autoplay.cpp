@@ -46,6 +46,8 @@ const Panel kPanels[] = {
     {"guide_jackpot", "btn_guide_jackpotClose", "btn_guide_jackpotClose", false, true},
     {"guide_partyTime", "btn_guide_partyTimeClose", "btn_guide_partyTimeClose", false, true},
     {"guide_redeem", "btn_guid_redeem", "btn_guid_redeem", false, true},
+    // In a window the mediation stand-in's advert stays on screen until its close button is pressed.
+    {"MediationAdvert", "close", "close", false, true},
 };
 
 std::string PathOf(const engine::SceneObject& object) {

@@ -15,10 +15,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/UiRenderer.h"
+#include "engine/sdk/MediationService.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/video/VideoSystem.h"
 #include "engine/webview/WebViews.h"
 #include "engine/window/Window.h"
+#include "framework/sdk/FrameworkTypes.h"
 #include "game/GameTypes.h"
 #include "game/state/GameConstData.h"
 
@@ -111,6 +113,8 @@ std::unique_ptr<engine::Window> OpenWindow(engine::Engine& engine, const app::Co
     renderer.AddPass(std::make_unique<engine::UiRenderer>(engine));
     // Without a sound device the game (and its videos) play on silently; OpenDevice has said why in the log.
     engine.Service<engine::VideoSystem>().SetOutputs(true, engine.Service<engine::AudioMixer>().OpenDevice());
+    // Adverts of the mediation stand-in show on screen and wait for the player's close.
+    engine.Service<engine::MediationService>().SetOnScreen(true);
     engine::Log::Info("the window draws " + std::to_string(renderer.PassCount()) + " render passes");
     return window;
 }
@@ -229,7 +233,10 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         engine::Engine engine(engine::EngineOptions{
-            cl.dataDir, assets, cl.seed, {engine::RegisterEngineTypes, RegisterGameTypes}});
+            cl.dataDir,
+            assets,
+            cl.seed,
+            {engine::RegisterEngineTypes, Corvane::RegisterFrameworkTypes, RegisterGameTypes}});
         if (!engine.LoadScene(cl.scene)) {
             std::cerr << "velmoor: cannot load the scene " << cl.scene << "\n";
             return 1;

@@ -1,8 +1,10 @@
 #include "engine/sdk/LocalMediation.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/DeploymentSettings.h"
 #include "engine/core/Engine.h"
-#include "engine/base/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/sdk/MediationScreen.h"
 
 #include <algorithm>
 #include <charconv>
@@ -65,6 +67,10 @@ LocalMediation::LocalMediation(Engine& engine, MediationKnobs knobs, bool record
 
 LocalMediation::~LocalMediation() {
     mEngine.RemoveModule(this);
+    // Gone with the scenes when the engine ends; a stand-in replaced during a run takes its view along.
+    if (MediationScreen* screen = mScreen.Get()) {
+        mEngine.Destroy(&screen->Object());
+    }
 }
 
 int LocalMediation::AddListener(MediationListener listener) {
@@ -200,7 +206,33 @@ void LocalMediation::Show(Format format, std::string_view adUnitId) {
     if (format == Format::Rewarded) {
         Queue(EventKind::Reward, format, adUnitId, mKnobs.advertLength);
     }
+    if (mOnScreen) {
+        OpenScreen(format); // hidden when the player closes it
+        return;
+    }
     Queue(EventKind::Hidden, format, adUnitId, mKnobs.advertLength);
+}
+
+void LocalMediation::OpenScreen(Format format) {
+    if (mScreen.Get() == nullptr) {
+        mScreen = &MediationScreen::Create(mEngine);
+    }
+    // A rewarded advert can be left once it has paid; an interstitial at any time.
+    const double closeAt = format == Format::Rewarded
+                               ? mEngine.GetClock().GameTime() + static_cast<double>(mKnobs.advertLength)
+                               : mEngine.GetClock().GameTime();
+    const Handle<LocalMediation> self(this);
+    mScreen->Open(closeAt, [self] {
+        if (LocalMediation* mediation = self.Get()) {
+            mediation->OnScreenClosed();
+        }
+    });
+}
+
+void LocalMediation::OnScreenClosed() {
+    if (mShowing) {
+        Queue(EventKind::Hidden, mShowing->format, mShowing->adUnitId, 0.0);
+    }
 }
 
 bool LocalMediation::CloseShowing() {
@@ -280,6 +312,9 @@ void LocalMediation::Deliver(const Pending& event) {
         break;
     case EventKind::Hidden:
         mShowing.reset();
+        if (MediationScreen* screen = mScreen.Get(); screen != nullptr && screen->IsOpen()) {
+            screen->Close(); // closed for the player (CloseShowing)
+        }
         break;
     case EventKind::Displayed:
     case EventKind::DisplayFailed:

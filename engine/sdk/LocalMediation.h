@@ -1,7 +1,8 @@
 #pragma once
 
-#include "engine/core/EngineModule.h"
+#include "engine/base/Handle.h"
 #include "engine/base/Random.h"
+#include "engine/core/EngineModule.h"
 #include "engine/sdk/Mediation.h"
 
 #include <cstdint>
@@ -16,6 +17,7 @@ namespace engine {
 
 class DeploymentSettings;
 class Engine;
+class MediationScreen;
 
 /// How the desktop stand-in of the mediation SDK behaves. Times are seconds of game time.
 struct MediationKnobs {
@@ -54,9 +56,13 @@ struct MediationCall {
 /// delivered on the main thread at the start of a later frame than the call that caused it, in the order
 /// the events fall due. In recording mode every operation asked is kept for tests (Calls()).
 ///
+/// On screen (SetOnScreen, for window runs) an advert shows its own full-screen view (MediationScreen): a
+/// rewarded advert counts down the advert length, pays its reward at the end of it and then shows its close
+/// button; an interstitial can be closed at once. Either is hidden only when the player closes it.
+///
 /// It is a module of the engine it is made with from construction to destruction; the engine must outlive
 /// it. Main thread only.
-class LocalMediation : public Mediation, public EngineModule {
+class LocalMediation : public Mediation, public EngineModule, public Tracked {
 public:
     LocalMediation(Engine& engine, MediationKnobs knobs, bool recording = false);
     ~LocalMediation() override;
@@ -82,6 +88,13 @@ public:
     bool ClickShowing();
     /// The ad unit of the advert on screen, or "" when none is.
     std::string ShowingAdUnit() const;
+
+    /// Whether adverts show their view and wait for the player to close them (false: they play unseen for
+    /// the advert length and end by themselves). Applies to the shows that follow.
+    void SetOnScreen(bool onScreen) { mOnScreen = onScreen; }
+    bool OnScreen() const { return mOnScreen; }
+    /// The view of on-screen adverts, or nullptr before the first of them.
+    MediationScreen* Screen() const { return mScreen.Get(); }
 
     const MediationKnobs& Knobs() const { return mKnobs; }
     /// Changes the behaviour from now on (requests already answered keep their outcome). The generator
@@ -136,6 +149,8 @@ private:
     void Queue(EventKind kind, Format format, std::string_view adUnitId, double delay,
                MediationError error = MediationError::NoFill);
     void CancelShowingEvents();
+    void OpenScreen(Format format);
+    void OnScreenClosed();
     void Deliver(const Pending& event);
     void Notify(const MediationListener& listener, const Pending& event) const;
 
@@ -148,6 +163,8 @@ private:
     bool mInitialized = false;
     std::map<UnitKey, Unit> mUnits;
     std::optional<Showing> mShowing;
+    bool mOnScreen = false;
+    Handle<MediationScreen> mScreen;
     std::vector<Pending> mPending;
     uint64_t mNextOrder = 0;
     std::vector<std::pair<int, MediationListener>> mListeners;

@@ -1,7 +1,7 @@
 #include "engine/sdk/MediationService.h"
 
-#include "engine/core/DeploymentSettings.h"
 #include "engine/base/Log.h"
+#include "engine/core/DeploymentSettings.h"
 #include "engine/sdk/LocalMediation.h"
 
 #include <cassert>
@@ -10,10 +10,19 @@ namespace engine {
 
 Mediation& MediationService::Get() {
     if (!mMediation) {
-        mMediation = std::make_unique<LocalMediation>(
+        auto local = std::make_unique<LocalMediation>(
             mEngine, MediationKnobs::FromSettings(DeploymentSettings::Instance()));
+        local->SetOnScreen(mOnScreen);
+        mMediation = std::move(local);
     }
     return *mMediation;
+}
+
+void MediationService::SetOnScreen(bool onScreen) {
+    mOnScreen = onScreen;
+    if (auto* local = dynamic_cast<LocalMediation*>(mMediation.get())) {
+        local->SetOnScreen(onScreen);
+    }
 }
 
 void MediationService::Set(std::unique_ptr<Mediation> mediation) {

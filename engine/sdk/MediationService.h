@@ -20,10 +20,15 @@ public:
     /// Replaces the SDK in use; references to the old one become invalid. A null SDK is refused (asserted
     /// in debug builds, logged in release).
     void Set(std::unique_ptr<Mediation> mediation);
+    /// Whether the desktop stand-in shows its adverts on screen and waits for the player to close them
+    /// (window runs) or plays them unseen (headless runs, the default). Applies to the stand-in in use and
+    /// to the one made later.
+    void SetOnScreen(bool onScreen);
 
 private:
     Engine& mEngine;
     std::unique_ptr<Mediation> mMediation;
+    bool mOnScreen = false;
 };
 
 } // namespace engine

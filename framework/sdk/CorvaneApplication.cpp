@@ -13,6 +13,7 @@
 #include "framework/sdk/CorvanePlugin.h"
 #include "framework/sdk/CorvaneSDK.h"
 #include "framework/sdk/TLOneSignal.h"
+#include "framework/sdk/TyRewardVideoInst.h"
 #include "framework/share/PlovanaMarket.h"
 
 #include <exception>
@@ -47,6 +48,9 @@ void CorvaneApplication::InitAsync(ActionDo::EventCallback<> pCallback) {
 
 void CorvaneApplication::InitSDK() {
     sIdfaVo = UTimer::Second(&CorvaneApplication::MultiLoadIdfa, 0.0f, kIdfaPollCount, kIdfaPollGap);
+    // Before the wrappers, whose start may stop on a missing configuration: the ad manager makes the
+    // self-served advert whenever a list address is set before its network reports ready.
+    Internal::TyRewardVideoInst::Install();
     CorvaneSDK::Init();
     Share::PlovanaMarket::SetTagSender(
         [](const std::map<std::string, std::string>& pTags) { TLOneSignal::SetTag(pTags); });

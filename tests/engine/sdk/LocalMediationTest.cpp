@@ -2,7 +2,12 @@
 
 #include "engine/core/DeploymentSettings.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/sdk/MediationScreen.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/video/VideoPlayer.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +168,80 @@ TEST_F(LocalMediationTest, ThePlayerCanClickOrCloseTheAdvertOnScreen) {
     mEngine.RunFor(11.0, kDt);
     EXPECT_EQ(HeardWhat(), (std::vector<std::string>{"r.loaded", "r.displayed", "r.clicked", "r.hidden"}));
     EXPECT_EQ(mediation.ShowingAdUnit(), "");
+}
+
+TEST_F(LocalMediationTest, OnScreenAnAdvertShowsItsViewPaysAtTheEndAndWaitsForTheClose) {
+    MediationKnobs knobs;
+    knobs.loadLatency = 0.0f;
+    knobs.advertLength = 2.0f;
+    LocalMediation& mediation = Make(knobs);
+    mediation.SetOnScreen(true);
+    mediation.LoadRewardedAd("r1");
+    mediation.LoadInterstitial("i1");
+    mEngine.RunFrame(kDt);
+    mHeard.clear();
+
+    const double shown = mEngine.GetClock().GameTime();
+    mediation.ShowRewardedAd("r1");
+    engine::MediationScreen* screen = mediation.Screen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->IsOpen());
+    EXPECT_FALSE(screen->CloseShown());
+    EXPECT_EQ(screen->SecondsLeft(), 2);
+    engine::SceneObject* video = mEngine.FindAny("MediationAdvert/video");
+    ASSERT_NE(video, nullptr);
+    auto* player = video->GetComponent<engine::VideoPlayer>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->Source().ends_with("adverts/advert.mp4"));
+
+    // The countdown runs down to the reward; the close button comes with it, never before.
+    std::vector<int> counted{screen->SecondsLeft()};
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        mEngine.RunFrame(kDt);
+        if (!screen->CloseShown() && screen->SecondsLeft() != counted.back()) {
+            counted.push_back(screen->SecondsLeft());
+        }
+        const std::vector<std::string> heard = HeardWhat();
+        EXPECT_EQ(screen->CloseShown(), std::count(heard.begin(), heard.end(), "r.reward") == 1);
+        return screen->CloseShown();
+    }));
+    EXPECT_EQ(counted, (std::vector<int>{2, 1}));
+    EXPECT_NEAR(mEngine.GetClock().GameTime() - shown, 2.0, 0.02);
+    EXPECT_TRUE(player->IsPlaying() || player->IsEnded());
+
+    // It stays until the player closes it.
+    mEngine.RunFor(5.0, kDt);
+    EXPECT_EQ(HeardWhat(), (std::vector<std::string>{"r.displayed", "r.reward"}));
+    EXPECT_EQ(mediation.ShowingAdUnit(), "r1");
+    ASSERT_EQ(mEngine.Service<engine::EventSystem>().ClickByPath("MediationAdvert/close"), "");
+    EXPECT_FALSE(screen->IsOpen());
+    mEngine.RunFrame(kDt);
+    EXPECT_EQ(HeardWhat(), (std::vector<std::string>{"r.displayed", "r.reward", "r.hidden"}));
+    EXPECT_EQ(mediation.ShowingAdUnit(), "");
+
+    // An interstitial can be closed at once; the same view serves every advert.
+    mHeard.clear();
+    mediation.ShowInterstitial("i1");
+    EXPECT_EQ(mediation.Screen(), screen);
+    EXPECT_TRUE(screen->CloseShown());
+    mEngine.RunFrame(kDt);
+    ASSERT_EQ(mEngine.Service<engine::EventSystem>().ClickByPath("MediationAdvert/close"), "");
+    mEngine.RunFrame(kDt);
+    EXPECT_EQ(HeardWhat(), (std::vector<std::string>{"i.displayed", "i.hidden"}));
+}
+
+TEST_F(LocalMediationTest, OffScreenAnAdvertHasNoViewAndEndsByItself) {
+    MediationKnobs knobs;
+    knobs.loadLatency = 0.0f;
+    knobs.advertLength = 1.0f;
+    LocalMediation& mediation = Make(knobs);
+    mediation.LoadRewardedAd("r1");
+    mEngine.RunFrame(kDt);
+    mediation.ShowRewardedAd("r1");
+    mEngine.RunFor(1.1, kDt);
+    EXPECT_EQ(HeardWhat(), (std::vector<std::string>{"r.loaded", "r.displayed", "r.reward", "r.hidden"}));
+    EXPECT_EQ(mediation.Screen(), nullptr);
+    EXPECT_EQ(mEngine.FindAny("MediationAdvert"), nullptr);
 }
 
 TEST_F(LocalMediationTest, RefusesWhatTheSdkRefuses) {

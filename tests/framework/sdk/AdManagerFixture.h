@@ -15,6 +15,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Corvane {
@@ -35,7 +36,9 @@ inline constexpr float kDt = 1.0f / 60.0f;
 /// SDK configuration asset with a test mediation key, and listeners on the manager's events.
 class AdManagerFixture : public ::testing::Test {
 protected:
-    AdManagerFixture() : mEngine(engine::EngineOptions{mData.Str(), "", 11}) {
+    /// `types`: the component types the engine's scene files may name.
+    explicit AdManagerFixture(std::vector<engine::TypeRegistration> types = {})
+        : mEngine(engine::EngineOptions{mData.Str(), "", 11, std::move(types)}) {
         mKeyBefore = engine::DeploymentSettings::Instance().Find(kKey);
         engine::DeploymentSettings::Instance().Set(kKey, "test-mediation-key");
         Corvane::TMobileConfig::Unload();
