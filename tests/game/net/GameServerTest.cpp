@@ -225,3 +225,21 @@ TEST_F(GameServerTest, ASlowServerNeverHoldsTheFrameAndADownOneIsAskedWithoutEnd
               1)
         << "a server that stays down is logged once";
 }
+
+TEST_F(GameServerTest, TheMarqueeScrollsTheServersNoticesAndAsksAgainAfterEachPass) {
+    OpenScene();
+    ASSERT_TRUE(PlayUntil([] { return !GameData::marquees.empty(); }));
+    const double arrived = Now();
+    engine::SceneObject* strip = mEngine->FindAny("noticeItemParent");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->ChildCount(), mServer->Notices().size()) << "one item a notice";
+    ASSERT_EQ(Requests("marquee"), 1);
+
+    const float start = strip->GetTransform().LocalPosition().x;
+    PacedRunFor(3.0);
+    EXPECT_LT(strip->GetTransform().LocalPosition().x, start - 240.0f) << "scrolling left";
+    ASSERT_TRUE(PlayUntil([&] { return Requests("marquee") == 2; }));
+    // A pass runs from x 800 until the strip's whole width and 800 more have gone by, at 240 a second.
+    EXPECT_GT(Now() - arrived, 1.0 + 1600.0 / 240.0);
+    ASSERT_TRUE(PlayUntil([&] { return Requests("marquee") == 3; })) << "and again after the next pass";
+}
