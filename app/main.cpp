@@ -200,13 +200,12 @@ int main(int argc, char** argv) {
     const std::string assets = engine::Resources::DefaultRoot();
     auto& settings = engine::DeploymentSettings::Instance();
     settings.LoadDefaults(assets);
-    if (!cl.settingsFile.empty()) {
-        if (!settings.MergeFile(cl.settingsFile)) {
-            std::cerr << "velmoor: cannot use the settings file " << cl.settingsFile << "\n";
-            return 2;
-        }
-        settings.MergeEnvironment();
+    if (!cl.settingsFile.empty() && !settings.MergeFile(cl.settingsFile)) {
+        std::cerr << "velmoor: cannot use the settings file " << cl.settingsFile << "\n";
+        return 2;
     }
+    // The environment overrides the files, with or without a settings file on the command line.
+    settings.MergeEnvironment();
 
     std::error_code ec;
     std::filesystem::create_directories(cl.dataDir, ec);

@@ -555,13 +555,17 @@ def image(color, raycast=False, **fields):
     return comp("Image", color=color, raycastTarget=raycast, **fields)
 
 
+ACTIVITY_SCALE = 0.55
+
+
 def activity_objects():
-    """The activity button with its progress bar and cool-down, and the lucky-draw figure above it. The
-    progress marker travels x = fill * 216 - 120 at y = -78.3 in the button's own space, so the bar is laid
-    under the button's face from x = -120 to 96."""
+    """The activity button with its progress bar and cool-down, and the lucky-draw figure above it, in the
+    dark margin right of the table. The progress marker travels x = fill * 216 - 120 at y = -78.3 in the
+    button's own space, so the bar is laid under the button's face from x = -120 to 96; the button is drawn
+    at ACTIVITY_SCALE so that all of it fits the margin."""
     bar_y = -78.3
-    button = obj("prizebutton", components=[
-        rect([1, 0.5], [1, 0.5], [-138, 150], [250, 200]),
+    button = obj("prizebutton", scale=[ACTIVITY_SCALE, ACTIVITY_SCALE, 1], components=[
+        rect([1, 0.5], [1, 0.5], [-68, 90], [250, 200]),
         image("#00000001", raycast=True),
         comp("Button"),
         comp("ActivityManager"),
@@ -570,15 +574,15 @@ def activity_objects():
             children=[
                 obj("frame", components=[rect([0, 0], [1, 1], [0, 0], [-10, -10]), image("#FFD84A40")]),
                 obj("star", components=[rect([0.5, 1], [0.5, 1], [0, -44], [90, 70]), text("★", 60, "#FFD84A")]),
-                obj("prizebuttonLabel", components=[rect([0, 0], [1, 0], [0, 30], [-10, 34]),
-                                                    text("LUCKY DRAW", 24, "#FFE9A0")]),
+                obj("prizebuttonLabel", components=[rect([0, 0], [1, 0], [0, 28], [-6, 40]),
+                                                    text("LUCKY DRAW", 26, "#FFE9A0")]),
                 obj("paypalMask", components=[rect([0, 0], [1, 1], [0, 0], [0, 0]),
                                               image("#000000A8", type="Filled", fillMethod="Radial360",
                                                     fillAmount=0.0)]),
                 obj("paypalMaskNum", active=False, components=[rect([0, 0], [1, 1], [0, 0], [0, 0]),
                                                                text("3", 64, "#FFFFFF")]),
             ]),
-        obj("prizebuttonText", components=[rect([0.5, 0.5], [0.5, 0.5], [0, -56], [230, 30]), text("0/0", 24)]),
+        obj("prizebuttonText", components=[rect([0.5, 0.5], [0.5, 0.5], [0, -52], [240, 40]), text("0/0", 34)]),
         obj("prizebuttonTrack", components=[rect([0.5, 0.5], [0.5, 0.5], [-12, bar_y], [216, 12]),
                                             image("#2A1450E0")]),
         obj("prizebuttonProess", components=[rect([0.5, 0.5], [0.5, 0.5], [-12, bar_y], [216, 12]),
@@ -588,15 +592,15 @@ def activity_objects():
                                               image("#FFFFFF")]),
     ])
     figure = obj("skeleton_luckyDraws", active=False, components=[
-        rect([1, 0.5], [1, 0.5], [-138, 340], [150, 150]),
+        rect([1, 0.5], [1, 0.5], [-66, 250], [110, 110]),
         comp("SkeletonAnimation", skeletonData="spine/luckyDraws", animation="sweep", loop=False),
         comp("LuckyDrawsSpine"),
     ], children=[
         obj("btn_luckyDraw", components=[rect([0, 0], [1, 1], [0, 0], [0, 0]), image("#C8357AE8", raycast=True),
                                          comp("Button")],
-            children=[obj("glyph", components=[rect([0, 0], [1, 1], [0, 8], [0, 0]), text("♌", 80, "#FFE066")]),
-                      obj("caption", components=[rect([0, 0], [1, 0], [0, 18], [0, 30]),
-                                                 text("DRAW!", 24, "#FFFFFF")])]),
+            children=[obj("glyph", components=[rect([0, 0], [1, 1], [0, 8], [0, 0]), text("♌", 60, "#FFE066")]),
+                      obj("caption", components=[rect([0, 0], [1, 0], [0, 14], [0, 26]),
+                                                 text("DRAW!", 20, "#FFFFFF")])]),
         obj("img_luckyDraw", components=[rect([0, 0.5], [0, 0.5], [-190, 10], [340, 130]), image("#FFF6D8F4")],
             children=[obj("text_luckyDrawTips", components=[rect([0, 0], [1, 1], [0, 18], [-24, -50]),
                                                             text("", 24, "#3A1C5C")],
