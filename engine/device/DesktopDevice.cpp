@@ -25,7 +25,13 @@ namespace fs = std::filesystem;
 DesktopDevice::DesktopDevice(Engine& engine) : mEngine(engine) {}
 
 void DesktopDevice::Vibrate(int milliseconds) {
-    Log::Info("vibrate " + std::to_string(milliseconds) + " ms");
+    // Prizes vibrate many times a minute; one line says the stand-in is asked, the rest would be noise.
+    if (!mVibrated) {
+        mVibrated = true;
+        Log::Info("vibrate " + std::to_string(milliseconds) +
+                  " ms (the desktop has no vibrator; later "
+                  "vibrations are not logged)");
+    }
 }
 
 void DesktopDevice::SetSleepTimeout(int seconds) {

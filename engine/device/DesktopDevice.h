@@ -15,6 +15,7 @@ class Engine;
 /// network by default). The unique device id and the advertising id are random UUIDs made once and kept
 /// in the files "device_id" and "advertising_id" of the engine's data directory, so they survive restarts
 /// (without a data directory they last for this object only). Web addresses open with xdg-open.
+/// Vibrations are not felt: the first one is logged.
 class DesktopDevice : public Device {
 public:
     /// Starts the browser for a checked web address; true when it was started.
@@ -54,6 +55,7 @@ private:
     Launcher mLauncher = &DesktopDevice::LaunchBrowser;
     Reachability mReachability = Reachability::ReachableViaLocalAreaNetwork;
     int mSleepTimeout = kSystemSetting;
+    bool mVibrated = false;
     std::string mDeviceId;
     std::string mAdvertisingId;
 };

@@ -34,6 +34,13 @@ struct HttpClient::Transfer {
 
 namespace {
 
+/// The scheme, host and port of an address ("http://127.0.0.1:8765"); the address itself when it has no
+/// scheme.
+std::string HostOf(const std::string& url) {
+    const size_t scheme = url.find("://");
+    return scheme == std::string::npos ? url : url.substr(0, url.find('/', scheme + 3));
+}
+
 constexpr long kMaxRedirects = 5;
 constexpr const char* kAllowedProtocols = "http,https";
 constexpr const char* kUserAgent = "Velmoor/" VELMOOR_VERSION;
@@ -458,9 +465,19 @@ void HttpClient::Complete(CURL* easy, CURLcode result) {
         response.errorText =
             transfer->errorBuffer[0] != '\0' ? transfer->errorBuffer : curl_easy_strerror(result);
     }
+    // A server that is down is asked again every few seconds by some callers: its first failure in a row
+    // is logged, and its return.
+    const std::string host = HostOf(transfer->logUrl);
     if (response.error != HttpError::None) {
-        Log::Warning("HTTP request to " + transfer->logUrl + " failed (" +
-                     std::string(HttpErrorName(response.error)) + "): " + response.errorText);
+        if (response.error == HttpError::Cancelled || mFailingHosts.insert(host).second) {
+            Log::Warning("HTTP request to " + transfer->logUrl + " failed (" +
+                         std::string(HttpErrorName(response.error)) + "): " + response.errorText +
+                         (response.error == HttpError::Cancelled
+                              ? std::string()
+                              : "; further failures reaching " + host + " are not logged until it answers"));
+        }
+    } else if (mFailingHosts.erase(host) != 0) {
+        Log::Info("HTTP: " + host + " answers again");
     }
     Release(*transfer);
     mFinished.push_back({std::move(transfer->callback), std::move(response)});

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ class Engine;
 /// and a body longer than the request's limit stops it (HttpError::TooLarge): an answer is held in memory
 /// whole, so the limit bounds what one answer may cost. The body reaches the callback as received, to be
 /// moved out, not copied.
+///
+/// A transport failure is logged when it is the first in a row for its host (and the host's return is
+/// logged), so a caller that retries a server that is down does not fill the log.
 ///
 /// Every request's callback is called exactly once, in a later Poll, never inside Send or Cancel. A
 /// callback may Send and Cancel, but must not destroy the client or Poll it. Destroying the client stops
@@ -88,6 +92,8 @@ private:
     HttpRequestId mNextId = 1;
     std::map<HttpRequestId, std::unique_ptr<Transfer>> mRunning;
     std::vector<Finished> mFinished;
+    /// Hosts whose last transfer failed; their further failures are not logged.
+    std::set<std::string> mFailingHosts;
     bool mPolling = false;
 };
 

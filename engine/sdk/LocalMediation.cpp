@@ -198,10 +198,14 @@ void LocalMediation::Show(Format format, std::string_view adUnitId) {
         return;
     }
     mShowing = Showing{format, std::string(adUnitId)};
-    Log::Info("LocalMediation: showing the " +
-              std::string(format == Format::Rewarded ? "rewarded" : "interstitial") +
-              " advert of ad unit \"" + std::string(adUnitId) + "\" for " +
-              std::to_string(mKnobs.advertLength) + " s");
+    // An hour of play shows adverts every few minutes; the first show says what the stand-in does.
+    if (!mShownOnce) {
+        mShownOnce = true;
+        Log::Info("LocalMediation: showing the " +
+                  std::string(format == Format::Rewarded ? "rewarded" : "interstitial") +
+                  " advert of ad unit \"" + std::string(adUnitId) + "\" for " +
+                  std::to_string(mKnobs.advertLength) + " s (later shows are not logged)");
+    }
     Queue(EventKind::Displayed, format, adUnitId, 0.0);
     if (format == Format::Rewarded) {
         Queue(EventKind::Reward, format, adUnitId, mKnobs.advertLength);

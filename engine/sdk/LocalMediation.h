@@ -163,6 +163,7 @@ private:
     bool mInitialized = false;
     std::map<UnitKey, Unit> mUnits;
     std::optional<Showing> mShowing;
+    bool mShownOnce = false;
     bool mOnScreen = false;
     Handle<MediationScreen> mScreen;
     std::vector<Pending> mPending;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "tests/engine/render/TestPng.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/WaitUntil.h"
 
@@ -201,14 +202,20 @@ TEST_F(HttpClientTest, NothingListeningIsAConnectionFailure) {
     ASSERT_GE(fd, 0);
     const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/";
 
-    std::optional<HttpResponse> answer;
-    mClient.Send(HttpRequest::Get(url, [&](const HttpResponse& r) { answer = r; }));
-    ASSERT_TRUE(PollUntil([&] { return answer.has_value(); }));
+    testsupport::LogCapture log;
+    std::vector<HttpResponse> answers;
+    for (int i = 0; i < 3; ++i) {
+        mClient.Send(HttpRequest::Get(url, [&](const HttpResponse& r) { answers.push_back(r); }));
+        ASSERT_TRUE(PollUntil([&] { return answers.size() == static_cast<size_t>(i + 1); }));
+    }
     close(fd);
-    EXPECT_EQ(answer->error, HttpError::ConnectionFailed);
-    EXPECT_EQ(answer->status, 0);
-    EXPECT_FALSE(answer->errorText.empty());
-    EXPECT_FALSE(answer->Ok());
+    for (const HttpResponse& answer : answers) {
+        EXPECT_EQ(answer.error, HttpError::ConnectionFailed);
+        EXPECT_EQ(answer.status, 0);
+        EXPECT_FALSE(answer.errorText.empty());
+        EXPECT_FALSE(answer.Ok());
+    }
+    EXPECT_EQ(log.Warnings().size(), 1u) << "a host that stays down is logged once, not at every retry";
 }
 
 TEST_F(HttpClientTest, SlowAnswerTimesOut) {
