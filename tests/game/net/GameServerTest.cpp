@@ -9,9 +9,8 @@
 #include "game/state/GameSaveData.h"
 #include "game/table/Velmoor.h"
 #include "game/ui/ActivityManager.h"
-#include "tests/game/table/TableSceneFixture.h"
+#include "tests/game/net/GameServerFixture.h"
 #include "tests/support/LogCapture.h"
-#include "tools/devserver/DevServer.h"
 
 #include <gtest/gtest.h>
 
@@ -23,84 +22,12 @@
 
 namespace {
 
-/// Keeps the game-server state the tests change and puts it back.
-struct ServerStateGuard {
-    ServerStateGuard() = default;
-    ServerStateGuard(const ServerStateGuard&) = delete;
-    ServerStateGuard& operator=(const ServerStateGuard&) = delete;
-    ~ServerStateGuard() {
-        GameConstData::MarketActivity = marketActivity;
-        GameConstData::AppId = appId;
-        GameData::deviceId = deviceId;
-        GameData::accountId.clear();
-        GameData::lotteryActivityId = lotteryActivityId;
-        GameData::MarketActivityUrl.clear();
-        GameData::targetValue = 0;
-        GameData::targetRepeatTimes = 0;
-        GameData::lotteries = 0;
-        GameData::totalMarqueeCount = 0;
-        GameData::curMarqueeCount = 0;
-        GameData::endTimeDis = 0;
-        GameData::marquees.clear();
-        GameData::placeholdersName.clear();
-        GameData::placeholdersValue.clear();
-        GameData::placeholdersContent.clear();
-        Velmoor::sendNotice = false;
-    }
-    const std::string marketActivity = GameConstData::MarketActivity;
-    const std::string appId = GameConstData::AppId;
-    const std::string deviceId = GameData::deviceId;
-    const std::string lotteryActivityId = GameData::lotteryActivityId;
-};
-
-class GameServerTest : public tablescene::TableSceneFixture {
+class GameServerTest : public gameserver::GameServerFixture {
 protected:
-    void SetUp() override {
-        TableSceneFixture::SetUp();
-        devserver::DevServerOptions options;
-        options.port = 0;
-        mServer = std::make_unique<devserver::DevServer>(options);
-        ASSERT_TRUE(mServer->Start());
-        GameConstData::MarketActivity = mServer->BaseUrl() + "/Prod/marketingActivity/";
-        // What the settings and the device identifier step give a real run.
-        GameConstData::AppId = "velmoor-test";
-        GameData::deviceId = "device-under-test";
-    }
-    void TearDown() override {
-        TableSceneFixture::TearDown(); // the engine's connections close before the server stops
-        mServer.reset();
-    }
-
-    /// Plays frames until `done` holds; false after 20 s of real time (the server answers on its thread).
-    bool PlayUntil(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            Step();
-        }
-        return done();
-    }
-
-    /// Plays `seconds` of game time at no more than about ten times real time, so that answers on loopback
-    /// arrive within a few frames, as they would for a player.
-    void PacedRunFor(double seconds) {
-        const double end = Now() + seconds;
-        while (Now() < end) {
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-
     bool HasActivity() const { return !mEngine->Settings().GetString("activityId").empty(); }
     int Requests(const std::string& word) const {
         return mServer->RequestCount("/Prod/marketingActivity/" + word);
     }
-
-    // The table plays for many seconds: lamps, modes and balances it changes are put back.
-    ModeStateGuard mModes;
-    GameStateGuard mState;
-    tablescene::PlayStateGuard mPlay;
-    ServerStateGuard mGuard;
-    std::unique_ptr<devserver::DevServer> mServer;
 };
 
 std::string ButtonText(engine::Engine& engine) {

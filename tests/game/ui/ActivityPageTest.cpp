@@ -7,9 +7,8 @@
 #include "game/state/GameSaveData.h"
 #include "game/table/Velmoor.h"
 #include "game/ui/ActivityManager.h"
-#include "tests/game/table/TableSceneFixture.h"
+#include "tests/game/net/GameServerFixture.h"
 #include "tests/support/VirtualDisplay.h"
-#include "tools/devserver/DevServer.h"
 
 #include <gtest/gtest.h>
 
@@ -21,30 +20,12 @@
 
 namespace {
 
-class ActivityPageTest : public tablescene::TableSceneFixture {
+class ActivityPageTest : public gameserver::GameServerFixture {
 protected:
     void SetUp() override {
-        TableSceneFixture::SetUp();
         std::string error;
         ASSERT_TRUE(testsupport::VirtualDisplay::Ensure(error)) << error;
-        devserver::DevServerOptions options;
-        options.port = 0;
-        mServer = std::make_unique<devserver::DevServer>(options);
-        ASSERT_TRUE(mServer->Start());
-        GameConstData::MarketActivity = mServer->BaseUrl() + "/Prod/marketingActivity/";
-        GameConstData::AppId = "velmoor-test";
-        GameData::deviceId = "device-under-test";
-    }
-    void TearDown() override {
-        TableSceneFixture::TearDown();
-        mServer.reset();
-        GameConstData::MarketActivity = mMarketActivity;
-        GameConstData::AppId = mAppId;
-        GameData::deviceId = mDeviceId;
-        GameData::accountId.clear();
-        GameData::MarketActivityUrl.clear();
-        GameData::curMarqueeCount = 0;
-        GameData::lotteries = 0;
+        GameServerFixture::SetUp();
     }
 
     /// Opens the scene with web views on, as in a window run.
@@ -52,8 +33,9 @@ protected:
         OpenScene([this](engine::SettingsStore&) { mEngine->Service<engine::WebViews>().SetEnabled(true); });
     }
 
-    /// Plays frames, each about as long in real time as in game time, until `done` holds (at most 60 s).
-    bool PlayUntil(const std::function<bool()>& done) {
+    /// Plays frames at no more than about four times real time until `done` holds (at most 60 s): the web
+    /// process answers in real time, as it would to a player.
+    bool PacedUntil(const std::function<bool()>& done) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done() && std::chrono::steady_clock::now() < end) {
             Step();
@@ -63,7 +45,7 @@ protected:
     }
     void PlayFor(double seconds) {
         const double end = Now() + seconds;
-        PlayUntil([&] { return Now() >= end; });
+        PacedUntil([&] { return Now() >= end; });
     }
 
     /// The answer of a script run in the activity manager's view.
@@ -73,18 +55,9 @@ protected:
         activity->WebView()->EvaluateScript(script, [&](std::string code, std::string value) {
             answer = code == "0" ? value : "error " + code + ": " + value;
         });
-        EXPECT_TRUE(PlayUntil([&] { return answer.has_value(); })) << script;
+        EXPECT_TRUE(PacedUntil([&] { return answer.has_value(); })) << script;
         return answer.value_or("none");
     }
-
-    // The table plays for many seconds: lamps, modes and balances it changes are put back.
-    ModeStateGuard mModes;
-    GameStateGuard mState;
-    tablescene::PlayStateGuard mPlay;
-    std::unique_ptr<devserver::DevServer> mServer;
-    const std::string mMarketActivity = GameConstData::MarketActivity;
-    const std::string mAppId = GameConstData::AppId;
-    const std::string mDeviceId = GameData::deviceId;
 };
 
 } // namespace
@@ -92,16 +65,16 @@ protected:
 TEST_F(ActivityPageTest, ThePageCreditsAPrizeAndClosesAfterItsCoolDown) {
     OpenWithWebViews();
     ActivityManager* activity = nullptr;
-    ASSERT_TRUE(PlayUntil([&] {
+    ASSERT_TRUE(PacedUntil([&] {
         activity = Velmoor::activityManager.Get();
         return activity != nullptr && activity->WebView() != nullptr && !GameData::accountId.empty();
     }));
-    ASSERT_TRUE(PlayUntil([&] { return activity->WebView()->Url() == GameData::MarketActivityUrl; }));
+    ASSERT_TRUE(PacedUntil([&] { return activity->WebView()->Url() == GameData::MarketActivityUrl; }));
 
     // A draw earns the prize the page offers.
     GameData::curMarqueeCount = GameData::totalMarqueeCount - 1;
     GameSaveData::Instance().RequestTotalDropBall();
-    ASSERT_TRUE(PlayUntil([&] { return mServer->Draws(GameData::accountId).size() == 1; }));
+    ASSERT_TRUE(PacedUntil([&] { return mServer->Draws(GameData::accountId).size() == 1; }));
     const devserver::Draw draw = mServer->Draws(GameData::accountId).front();
 
     // Within the cool-down a tap opens nothing.
@@ -116,13 +89,13 @@ TEST_F(ActivityPageTest, ThePageCreditsAPrizeAndClosesAfterItsCoolDown) {
 
     // The page, given the ids by the game, lists the draw; claiming it credits the balance.
     ASSERT_TRUE(
-        PlayUntil([&] { return Evaluate("document.querySelectorAll('#draws button').length") == "1"; }));
+        PacedUntil([&] { return Evaluate("document.querySelectorAll('#draws button').length") == "1"; }));
     int& balance = draw.prizeCode == "02"   ? GameData::DollarAmount
                    : draw.prizeCode == "04" ? GameData::LotteryAmount
                                             : GameData::GCAmount;
     const int before = balance;
     Evaluate("document.querySelector('#draws button').click(), 'clicked'");
-    ASSERT_TRUE(PlayUntil([&] { return balance != before; }));
+    ASSERT_TRUE(PacedUntil([&] { return balance != before; }));
     EXPECT_EQ(balance, before + draw.prizeValue);
     PlayFor(1.0);
     EXPECT_EQ(balance, before + draw.prizeValue) << "credited once";
@@ -130,7 +103,7 @@ TEST_F(ActivityPageTest, ThePageCreditsAPrizeAndClosesAfterItsCoolDown) {
     // Its close button closes it: a fresh page is preloaded behind a new cool-down.
     engine::WebView* shown = activity->WebView();
     Evaluate("document.getElementById('close').click(), 'closed'");
-    ASSERT_TRUE(PlayUntil([&] { return activity->WebView() != shown; }));
+    ASSERT_TRUE(PacedUntil([&] { return activity->WebView() != shown; }));
     EXPECT_TRUE(activity->ifCloseComplete);
     EXPECT_FALSE(activity->WebView()->IsShown());
 }
@@ -138,7 +111,7 @@ TEST_F(ActivityPageTest, ThePageCreditsAPrizeAndClosesAfterItsCoolDown) {
 TEST_F(ActivityPageTest, AMessageFromAnotherHostChangesNothing) {
     OpenWithWebViews();
     ActivityManager* activity = nullptr;
-    ASSERT_TRUE(PlayUntil([&] {
+    ASSERT_TRUE(PacedUntil([&] {
         activity = Velmoor::activityManager.Get();
         return activity != nullptr && activity->WebView() != nullptr;
     }));
@@ -148,7 +121,7 @@ TEST_F(ActivityPageTest, AMessageFromAnotherHostChangesNothing) {
     bool loaded = false;
     activity->WebView()->OnLoadFinished([&](const std::string&, bool) { loaded = true; });
     activity->WebView()->Load(other);
-    ASSERT_TRUE(PlayUntil([&] { return loaded; }));
+    ASSERT_TRUE(PacedUntil([&] { return loaded; }));
     const int dollars = GameData::DollarAmount;
     Evaluate("window.webkit.messageHandlers.velmoor.postMessage('velmoor://updateAssets?values=' + "
              "encodeURIComponent('[{\"code\":\"02\",\"value\":500}]')), 'sent'");
