@@ -63,8 +63,8 @@ testsupport::CommandResult Autoplay(const testsupport::TempDir& data, const std:
 TEST(AutoplayTest, OneSeedPlaysOneGameAndThePageCarriesItsPlots) {
     testsupport::TempDir first;
     testsupport::TempDir second;
-    const auto a = Autoplay(first, "--seconds 45 --seed 5 --report " + first.File("report.html"));
-    const auto b = Autoplay(second, "--seconds 45 --seed 5");
+    const auto a = Autoplay(first, "--seconds 55 --seed 5 --report " + first.File("report.html"));
+    const auto b = Autoplay(second, "--seconds 55 --seed 5");
     ASSERT_EQ(a.status, 0);
     ASSERT_EQ(b.status, 0);
     const std::string report = ReportOf(a.output);

@@ -17,6 +17,9 @@ class VirtualDisplay {
 public:
     /// True when a display is available; `error` says why not otherwise.
     static bool Ensure(std::string& error) {
+        // Test machines have no accessibility bus; GTK's bridge to it (web views) would keep what it
+        // allocated for the attempt to reach it, for the leak checker to report.
+        setenv("NO_AT_BRIDGE", "1", 0);
         static std::string sError;
         static const bool sReady = Start(sError);
         error = sError;

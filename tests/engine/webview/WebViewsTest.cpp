@@ -109,9 +109,6 @@ void SendToWindow(GtkWindow* window, GdkEventType type) {
 class WebViewsTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        // The test machine has no accessibility bus; GTK's bridge to it would keep what it allocated for
-        // the attempt to reach it, for the leak checker to report.
-        setenv("NO_AT_BRIDGE", "1", 0);
         sDisplayReady = testsupport::VirtualDisplay::Ensure(sDisplayError);
         sServer = std::make_unique<testsupport::LoopbackServer>();
         httplib::Server& server = sServer->Server();
