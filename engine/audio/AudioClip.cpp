@@ -4,8 +4,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -21,6 +23,64 @@ struct WavBuffer {
     Uint8* data = nullptr;
     Uint32 length = 0;
 };
+
+uint32_t ReadLe(std::string_view bytes, size_t at, int count) {
+    uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i) {
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+    }
+    return value;
+}
+
+/// Why the RIFF/WAVE file cannot be handed to SDL, or nothing when it can. SDL takes a chunk's size on
+/// trust and allocates it before finding the file shorter (4 GiB for a damaged header), and its converter
+/// overflows on rates in the MHz, so sizes and the format's numbers are checked here first. Everything
+/// else (encodings, block sizes, a missing chunk) is left to SDL.
+std::optional<std::string> WavProblem(std::string_view bytes) {
+    constexpr size_t kHeader = 12;
+    constexpr size_t kChunkHeader = 8;
+    constexpr size_t kFormatFields = 16;
+    constexpr uint32_t kMaxBits = 64;
+    if (bytes.size() < kHeader || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {
+        return "not a RIFF/WAVE file";
+    }
+    bool sawFormat = false;
+    // Fewer than a chunk header's bytes left over at the end is padding some writers add.
+    for (size_t at = kHeader; bytes.size() - at >= kChunkHeader;) {
+        const std::string id = Log::Excerpt(bytes.substr(at, 4));
+        const uint32_t size = ReadLe(bytes, at + 4, 4);
+        const size_t body = at + kChunkHeader;
+        if (size > bytes.size() - body) {
+            return "its \"" + id + "\" chunk claims " + std::to_string(size) + " bytes where the file has " +
+                   std::to_string(bytes.size() - body) + " left";
+        }
+        if (id == "fmt " && !sawFormat) {
+            sawFormat = true;
+            if (size < kFormatFields) {
+                return "its format chunk is " + std::to_string(size) + " bytes long, less than " +
+                       std::to_string(kFormatFields);
+            }
+            const uint32_t channels = ReadLe(bytes, body + 2, 2);
+            const uint32_t rate = ReadLe(bytes, body + 4, 4);
+            const uint32_t bits = ReadLe(bytes, body + 14, 2);
+            if (rate < 1 || rate > static_cast<uint32_t>(AudioClip::kMaxSourceRate)) {
+                return "its rate of " + std::to_string(rate) + " Hz is outside 1 to " +
+                       std::to_string(AudioClip::kMaxSourceRate) + " Hz";
+            }
+            if (channels < 1 || channels > static_cast<uint32_t>(AudioClip::kMaxSourceChannels)) {
+                return "its " + std::to_string(channels) + " channels are outside 1 to " +
+                       std::to_string(AudioClip::kMaxSourceChannels);
+            }
+            if (bits < 1 || bits > kMaxBits) {
+                return "its " + std::to_string(bits) + "-bit samples are outside 1 to " +
+                       std::to_string(kMaxBits) + " bits";
+            }
+        }
+        // A chunk of odd size is followed by a pad byte, which the last chunk may lack.
+        at = std::min(bytes.size(), body + size + size % 2);
+    }
+    return std::nullopt;
+}
 
 /// Silence fed after a sound, in blocks of this many source frames, at most this many times.
 constexpr size_t kSilenceFrames = 1024;
@@ -50,6 +110,9 @@ std::shared_ptr<const AudioClip> AudioClip::FromWav(std::string name, std::strin
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
         return Reject(name, "file too large");
     }
+    if (std::optional<std::string> problem = WavProblem(bytes)) {
+        return Reject(name, *problem);
+    }
     // By default SDL plays a cut-off file up to where it breaks off; a clip that lost its end is damaged
     // and is refused instead. The RIFF size itself is not trusted: writers disagree about it.
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
@@ -69,7 +132,8 @@ std::shared_ptr<const AudioClip> AudioClip::Convert(std::string name, uint16_t f
                                                     const uint8_t* bytes, size_t length) {
     const size_t frameBytes =
         static_cast<size_t>(SDL_AUDIO_BITSIZE(format) / 8) * static_cast<size_t>(channels);
-    if (frameBytes == 0 || channels > 255 || rate <= 0) {
+    if (frameBytes == 0 || channels < 1 || channels > kMaxSourceChannels || rate < 1 ||
+        rate > kMaxSourceRate) {
         return Reject(name, "unusable layout (" + std::to_string(channels) + " channels at " +
                                 std::to_string(rate) + " Hz)");
     }

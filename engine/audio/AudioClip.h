@@ -21,15 +21,21 @@ public:
     static constexpr int kChannels = 2;
     /// The longest clip accepted: every clip is held decoded in memory.
     static constexpr double kMaxLength = 300.0;
+    /// The highest source rate accepted (frames per second); SDL's resampler breaks far above it.
+    static constexpr int kMaxSourceRate = 384000;
+    /// The most channels a source may have (7.1 sound).
+    static constexpr int kMaxSourceChannels = 8;
 
     /// A clip from interleaved 16-bit samples at `sampleRate` with `channels` per frame, converted to the
-    /// mixer's format. nullptr (and a log line naming `name`) when the layout is unusable, the samples are
+    /// mixer's format. nullptr (and a log line naming `name`) when the layout is unusable (a rate outside 1
+    /// to kMaxSourceRate, channels outside 1 to kMaxSourceChannels), the samples are
     /// not whole frames, there are none, or they last longer than kMaxLength.
     static std::shared_ptr<const AudioClip> FromSamples(std::string name, int sampleRate, int channels,
                                                         const std::vector<int16_t>& samples);
     /// Decodes the bytes of a RIFF/WAVE file (any encoding SDL reads: integer or float PCM, ADPCM, mu-law,
     /// a-law) and converts it to the mixer's format. nullptr, with a log line naming `name`, for a file
-    /// that is damaged (cut off included), unsupported, empty or longer than kMaxLength.
+    /// that is damaged (cut off, or a chunk larger than the file, included), unsupported, of a rate outside
+    /// 1 to kMaxSourceRate, empty or longer than kMaxLength.
     static std::shared_ptr<const AudioClip> FromWav(std::string name, std::string_view bytes);
 
     /// The clip's own name (the last part of its resource path: "drop" for "AudioAssets/drop").

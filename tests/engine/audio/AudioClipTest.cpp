@@ -103,6 +103,59 @@ TEST(AudioClipTest, RefusesDamagedAndUnsupportedFilesWithALogLine) {
     }
 }
 
+// SDL allocates whatever a chunk claims before it finds the file shorter, and its converter asks calloc
+// for a negative count at MHz rates: such files are turned away before SDL reads them, saying why.
+TEST(AudioClipTest, ChunksLargerThanTheFileAndAbsurdFormatsAreRefusedBeforeSdlReadsThem) {
+    const std::string format = FormatChunk(1, 1, 22050, 16);
+    const std::string data = Chunk("data", SampleBytes(Ramp(100)));
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {Riff(format + ChunkClaiming("data", 0xFFFFFFF0u, SampleBytes(Ramp(100)))),
+         "its \"data\" chunk claims 4294967280 bytes where the file has 200 left"},
+        {Riff(format + ChunkClaiming("LIST", 0x7FFFFFFFu, "INFO") + data),
+         "its \"LIST\" chunk claims 2147483647 bytes where the file has 212 left"},
+        {Riff(format + ChunkClaiming("data", 201, SampleBytes(Ramp(100)))),
+         "its \"data\" chunk claims 201 bytes where the file has 200 left"},
+        {Riff(FormatChunk(1, 1, 6400000, 16) + data), "its rate of 6400000 Hz is outside 1 to 384000 Hz"},
+        {Riff(FormatChunk(1, 1, 384001, 16) + data), "its rate of 384001 Hz is outside 1 to 384000 Hz"},
+        {Riff(FormatChunk(1, 1, 0, 16) + data), "its rate of 0 Hz is outside 1 to 384000 Hz"},
+        {Riff(FormatChunk(1, 9, 22050, 16) + data), "its 9 channels are outside 1 to 8"},
+        {Riff(FormatChunk(1, 0, 22050, 16) + data), "its 0 channels are outside 1 to 8"},
+        {Riff(FormatChunk(1, 1, 22050, 4096) + data), "its 4096-bit samples are outside 1 to 64 bits"},
+        {Riff(Chunk("fmt ", std::string(14, '\1')) + data),
+         "its format chunk is 14 bytes long, less than 16"},
+        {std::string("RIFF\x04\0\0\0AVI ", 12), "not a RIFF/WAVE file"},
+    };
+    for (const auto& [bytes, reason] : cases) {
+        SCOPED_TRACE(reason);
+        LogCapture log;
+        EXPECT_EQ(AudioClip::FromWav("drop", bytes), nullptr);
+        EXPECT_EQ(log.Errors(), std::vector<std::string>{"audio clip \"drop\" cannot be used: " + reason});
+    }
+    // The same numbers given as samples are refused too.
+    LogCapture log;
+    EXPECT_EQ(AudioClip::FromSamples("drop", 6400000, 1, Ramp(100)), nullptr);
+    EXPECT_EQ(AudioClip::FromSamples("drop", 22050, 9, Ramp(90)), nullptr);
+    EXPECT_EQ(log.Errors().size(), 2u);
+}
+
+TEST(AudioClipTest, TheEdgesOfTheAcceptedFormatsAndPaddedChunksStillLoad) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"384 kHz", PcmWav(1, 384000, Ramp(3840))},
+        {"1 Hz", PcmWav(1, 1, Ramp(2))},
+        {"8 channels", PcmWav(8, 8000, Ramp(8 * 80))},
+        // An odd-sized chunk is followed by its pad byte, which the walk over the chunks steps over.
+        {"odd chunk before the data", Riff(FormatChunk(1, 1, 22050, 16) + Chunk("LIST", "INFOabc") +
+                                           Chunk("data", SampleBytes(Ramp(100))))},
+        {"a few stray bytes after the data", PcmWav(1, 22050, Ramp(100)) + std::string(3, '\0')},
+    };
+    for (const auto& [label, bytes] : cases) {
+        SCOPED_TRACE(label);
+        LogCapture log;
+        EXPECT_NE(AudioClip::FromWav("edge", bytes), nullptr);
+        EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
+    }
+}
+
 TEST(AudioClipTest, SamplesInTheMixersFormatPassUnchangedAndBadLayoutsAreRefused) {
     const std::vector<int16_t> ramp = Ramp(2 * 441);
     std::shared_ptr<const AudioClip> clip = AudioClip::FromSamples("ramp", AudioClip::kRate, 2, ramp);
