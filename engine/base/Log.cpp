@@ -1,5 +1,6 @@
 #include "engine/base/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -69,7 +70,9 @@ bool Log::OpenFile(const std::string& path) {
     return s.file != nullptr;
 }
 
-void Log::CloseFile() { OpenFile(""); }
+void Log::CloseFile() {
+    OpenFile("");
+}
 
 void Log::SetStderr(bool enabled) {
     LogState& s = State();
@@ -98,6 +101,18 @@ std::string Log::Excerpt(std::string_view text) {
         out.push_back(u < 0x20 || u == 0x7F ? '?' : c);
     }
     return text.size() > 80 ? out + "..." : out;
+}
+
+std::string Log::Address(std::string_view url) {
+    url = url.substr(0, url.find_first_of("?#"));
+    const size_t scheme = url.find("://");
+    const size_t hostStart = scheme == std::string_view::npos ? 0 : scheme + 3;
+    const size_t hostEnd = std::min(url.size(), url.find('/', hostStart));
+    const size_t at = url.substr(hostStart, hostEnd - hostStart).rfind('@');
+    if (at == std::string_view::npos) {
+        return std::string(url);
+    }
+    return std::string(url.substr(0, hostStart)) + std::string(url.substr(hostStart + at + 1));
 }
 
 } // namespace engine

@@ -33,6 +33,9 @@ public:
     /// The first 80 characters of a text from outside (an address, a page's message), with anything
     /// unprintable replaced by '?' and "..." when cut, so that a log line shows it safely.
     static std::string Excerpt(std::string_view text);
+    /// An address as log lines show it: without its query, its fragment and any credentials before the
+    /// host, which carry device and account ids and tokens.
+    static std::string Address(std::string_view url);
 };
 
 } // namespace engine

@@ -106,10 +106,11 @@ std::string DesktopDevice::KeptId(const char* fileName, std::string& cache) {
 
 bool DesktopDevice::OpenUrl(std::string_view url) {
     if (!IsWebUrl(url)) {
-        Log::Warning("not opening \"" + Log::Excerpt(url) + "\": only http and https addresses are opened");
+        Log::Warning("not opening \"" + Log::Excerpt(Log::Address(url)) +
+                     "\": only http and https addresses are opened");
         return false;
     }
-    Log::Info("opening " + std::string(url) + " in the browser");
+    Log::Info("opening " + Log::Address(url) + " in the browser");
     return mLauncher && mLauncher(std::string(url));
 }
 

@@ -57,19 +57,6 @@ void InitCurlOnce() {
     });
 }
 
-// Query strings carry device and account ids and may carry tokens; credentials may sit before the host.
-std::string AddressForLog(std::string_view url) {
-    url = url.substr(0, url.find_first_of("?#"));
-    const size_t scheme = url.find("://");
-    const size_t hostStart = scheme == std::string_view::npos ? 0 : scheme + 3;
-    const size_t hostEnd = std::min(url.size(), url.find('/', hostStart));
-    const size_t at = url.substr(hostStart, hostEnd - hostStart).rfind('@');
-    if (at == std::string_view::npos) {
-        return std::string(url);
-    }
-    return std::string(url.substr(0, hostStart)) + std::string(url.substr(hostStart + at + 1));
-}
-
 HttpError MapError(CURLcode code) {
     switch (code) {
     case CURLE_OK:
@@ -209,7 +196,7 @@ HttpRequestId HttpClient::Send(HttpRequest request) {
     }
     auto transfer = std::make_unique<Transfer>();
     transfer->id = id;
-    transfer->logUrl = AddressForLog(request.url);
+    transfer->logUrl = Log::Address(request.url);
     transfer->easy = curl_easy_init();
     if (transfer->easy == nullptr) {
         Log::Error("HTTP request to " + transfer->logUrl + " not sent: no transfer handle");

@@ -1,5 +1,6 @@
 #include "framework/share/NetMgr.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/net/HttpClient.h"
 #include "framework/core/TLogger.h"
@@ -13,11 +14,6 @@
 namespace Corvane::Share {
 
 namespace {
-
-// The address without its query, for log lines: a query may carry identifiers of the player.
-std::string_view WithoutQuery(std::string_view url) {
-    return url.substr(0, url.find('?'));
-}
 
 std::string FailureText(const NetObject& obj) {
     if (obj.request == nullptr) {
@@ -142,8 +138,7 @@ void NetMgr::Send(NetObject* pNetObj) {
         return;
     }
     if (mgr->IsQueued(pNetObj)) {
-        TLogger::Error("NetMgr: request to " + std::string(WithoutQuery(pNetObj->url)) +
-                       " is already queued");
+        TLogger::Error("NetMgr: request to " + engine::Log::Address(pNetObj->url) + " is already queued");
         return;
     }
     mgr->mWaitList.push_back(pNetObj);
@@ -202,7 +197,7 @@ void NetMgr::DataPackHandle() {
             mWaitList.push_back(obj);
             continue;
         }
-        TLogger::Warning("NetMgr: giving up on " + std::string(WithoutQuery(obj->url)) + " after " +
+        TLogger::Warning("NetMgr: giving up on " + engine::Log::Address(obj->url) + " after " +
                          std::to_string(obj->count) + " failed attempts");
         Answer(*obj, "", std::nullopt);
         obj->textCallback = nullptr;
@@ -234,7 +229,7 @@ void NetMgr::StartRequest(NetObject& pNetObj) {
 void NetMgr::EnterFail(NetObject* pNetObj) {
     pNetObj->runFrame = 0;
     ++pNetObj->count;
-    TLogger::Warning("NetMgr: request to " + std::string(WithoutQuery(pNetObj->url)) + " failed (" +
+    TLogger::Warning("NetMgr: request to " + engine::Log::Address(pNetObj->url) + " failed (" +
                      FailureText(*pNetObj) + "), attempt " + std::to_string(pNetObj->count) + " of " +
                      std::to_string(pNetObj->totalCount));
     // The client keeps no cookies between requests, so a fresh attempt starts clean.
@@ -248,7 +243,7 @@ void NetMgr::EnterFail(NetObject* pNetObj) {
 
 void NetMgr::Answer(NetObject& pNetObj, const std::string& pText,
                     const std::optional<std::vector<std::uint8_t>>& pData) {
-    const std::string where = std::string(WithoutQuery(pNetObj.url));
+    const std::string where = engine::Log::Address(pNetObj.url);
     if (pNetObj.textCallback) {
         try {
             pNetObj.textCallback(pText);

@@ -80,12 +80,16 @@ TEST(DesktopDeviceTest, OpensOnlyWebAddresses) {
     struct Case {
         std::string url;
         bool opens;
-        std::string shown; // how the refusal quotes the address
+        std::string shown; // how the log line quotes the address
     };
+    // The query of an opened page carries the packed device id; the browser gets it, the log does not.
     const std::vector<Case> cases = {
-        {"https://127.0.0.1:8765/redeem?value=1&total=2", true, ""},
-        {"HTTP://example.test/page", true, ""},
+        {"https://127.0.0.1:8765/redeem?value=1&total=2&device=aGVsbG8", true,
+         "https://127.0.0.1:8765/redeem"},
+        {"HTTP://example.test/page#id=7", true, "HTTP://example.test/page"},
+        {"https://user:secret@example.test/a?b", true, "https://example.test/a"},
         {"file:///etc/passwd", false, "file:///etc/passwd"},
+        {"market://details?id=device-id", false, "market://details"},
         {"javascript:alert(1)", false, "javascript:alert(1)"},
         {"--help", false, "--help"},
         {"http://", false, "http://"},
@@ -99,7 +103,10 @@ TEST(DesktopDeviceTest, OpensOnlyWebAddresses) {
         launched.clear();
         testsupport::LogCapture log;
         EXPECT_EQ(device.OpenUrl(c.url), c.opens);
-        EXPECT_EQ(launched.size(), c.opens ? 1u : 0u);
+        EXPECT_EQ(launched, c.opens ? std::vector<std::string>{c.url} : std::vector<std::string>{});
+        EXPECT_EQ(log.Of(LogLevel::Info),
+                  c.opens ? std::vector<std::string>{"opening " + c.shown + " in the browser"}
+                          : std::vector<std::string>{});
         const std::vector<std::string> refusals =
             c.opens ? std::vector<std::string>{}
                     : std::vector<std::string>{"not opening \"" + c.shown +
