@@ -1,6 +1,7 @@
 #include "app/ScriptDriver.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/core/Engine.h"
 #include "engine/store/SettingsStore.h"
 
@@ -49,45 +50,6 @@ int FrameCount(double frames, const char* what) {
     return static_cast<int>(rounded);
 }
 
-// RFC 3629 UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. JSON answers can carry only
-// such text.
-bool IsValidUtf8(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
-        const unsigned char lead = byte(i);
-        size_t length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead < 0x80) {
-            length = 1;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        if (text.size() - i < length) {
-            return false;
-        }
-        for (size_t k = 1; k < length; ++k) {
-            const unsigned char next = byte(i + k);
-            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) {
-                return false;
-            }
-        }
-        i += length;
-    }
-    return true;
-}
-
 void NeedArgs(const std::vector<std::string>& args, size_t count, const char* usage) {
     if (args.size() != count) {
         throw CommandError(std::string("usage: ") + usage);
@@ -101,7 +63,7 @@ Json Vec3(const engine::Vector3& v) {
 } // namespace
 
 std::string ScriptDriver::Execute(std::string_view line) {
-    if (!IsValidUtf8(line)) {
+    if (!engine::Utf8::IsValid(line)) {
         return Json({{"ok", false}, {"error", "the line is not valid UTF-8 text"}}).dump();
     }
     std::istringstream in{std::string(line)};
@@ -244,7 +206,7 @@ Json ScriptDriver::Run(const std::string& command, const std::vector<std::string
             answer["type"] = "string";
             answer["value"] = value;
             // Game code may store any bytes; the answer says when the value shown is not them exactly.
-            if (!IsValidUtf8(value)) {
+            if (!engine::Utf8::IsValid(value)) {
                 answer["utf8"] = false;
             }
             break;

@@ -1,13 +1,13 @@
 #include "engine/render/FontMarkup.h"
 
+#include "engine/base/Utf8.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 
 namespace engine {
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
 
 bool IsNumber(std::string_view s) {
     if (s.empty()) {
@@ -103,35 +103,6 @@ struct Style {
 
 } // namespace
 
-char32_t FontMarkup::NextCodePoint(std::string_view text, size_t& i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    const size_t length = lead < 0x80           ? 1
-                          : (lead >> 5) == 0x6  ? 2
-                          : (lead >> 4) == 0xE  ? 3
-                          : (lead >> 3) == 0x1E ? 4
-                                                : 0;
-    if (length == 0 || i + length > text.size()) {
-        ++i;
-        return kReplacement;
-    }
-    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return kReplacement;
-        }
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kShortest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return kReplacement;
-    }
-    i += length;
-    return cp;
-}
-
 std::vector<FontRun> FontMarkup::Parse(std::string_view text, float size, bool richText) {
     Style style;
     style.sizes.push_back(size);
@@ -161,7 +132,7 @@ std::vector<FontRun> FontMarkup::Parse(std::string_view text, float size, bool r
             i += tag;
             continue;
         }
-        const char32_t cp = NextCodePoint(text, i);
+        const char32_t cp = Utf8::Next(text, i);
         if (cp == U'\n') {
             flush(true);
             run = styled();

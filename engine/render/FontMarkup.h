@@ -30,9 +30,6 @@ public:
     static std::vector<FontRun> Parse(std::string_view text, float size, bool richText);
     /// `text` without the rich-text tags.
     static std::string Strip(std::string_view text);
-    /// Decodes the code point at byte `i` and moves `i` past it; a malformed or truncated sequence, an
-    /// overlong form or a surrogate reads as U+FFFD and moves past one byte.
-    static char32_t NextCodePoint(std::string_view text, size_t& i);
 };
 
 } // namespace engine

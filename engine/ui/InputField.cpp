@@ -1,5 +1,6 @@
 #include "engine/ui/InputField.h"
 
+#include "engine/base/Utf8.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/UiDrawList.h"
@@ -13,37 +14,6 @@
 #include <cmath>
 
 namespace engine {
-namespace {
-
-bool IsContinuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-size_t CountCharacters(std::string_view s) {
-    size_t n = 0;
-    for (char c : s) {
-        n += IsContinuation(c) ? 0 : 1;
-    }
-    return n;
-}
-
-/// The byte length of the first `count` characters of `s`.
-size_t PrefixBytes(std::string_view s, size_t count) {
-    size_t i = 0;
-    size_t seen = 0;
-    while (i < s.size()) {
-        if (!IsContinuation(s[i])) {
-            if (seen == count) {
-                break;
-            }
-            ++seen;
-        }
-        ++i;
-    }
-    return i;
-}
-
-} // namespace
 
 InputField::InputField(const InputField& other)
     : ComponentOf(other), mText(other.mText), mCharacterLimit(other.mCharacterLimit), mCaret(other.mCaret),
@@ -114,9 +84,9 @@ void InputField::InsertText(std::string_view utf8) {
         }
     }
     if (mCharacterLimit > 0) {
-        const size_t have = CountCharacters(mText);
+        const size_t have = Utf8::Length(mText);
         const size_t room = have >= static_cast<size_t>(mCharacterLimit) ? 0 : mCharacterLimit - have;
-        typed.resize(PrefixBytes(typed, room));
+        typed.resize(Utf8::PrefixBytes(typed, room));
     }
     if (typed.empty()) {
         return;
@@ -131,10 +101,7 @@ void InputField::DeleteBackward() {
     if (mCaret == 0) {
         return;
     }
-    size_t start = mCaret - 1;
-    while (start > 0 && IsContinuation(mText[start])) {
-        --start;
-    }
+    const size_t start = Utf8::CharacterStart(mText, mCaret - 1);
     std::string text = mText;
     text.erase(start, mCaret - start);
     mBlinkStart = GetEngine().GetClock().RealTime();
@@ -142,7 +109,7 @@ void InputField::DeleteBackward() {
 }
 
 size_t InputField::CaretPosition() const {
-    return CountCharacters(std::string_view(mText).substr(0, mCaret));
+    return Utf8::Length(std::string_view(mText).substr(0, mCaret));
 }
 
 void InputField::OnPointerClick(const PointerEventData& /*data*/) {
@@ -160,14 +127,11 @@ void InputField::OnFocusLost() {
 
 void InputField::Replace(std::string text, size_t caret, bool notify) {
     if (mCharacterLimit > 0) {
-        text.resize(PrefixBytes(text, static_cast<size_t>(mCharacterLimit)));
+        text.resize(Utf8::PrefixBytes(text, static_cast<size_t>(mCharacterLimit)));
     }
     const bool changed = text != mText;
     mText = std::move(text);
-    mCaret = std::min(caret, mText.size());
-    while (mCaret > 0 && mCaret < mText.size() && IsContinuation(mText[mCaret])) {
-        --mCaret;
-    }
+    mCaret = Utf8::CharacterStart(mText, caret);
     if (Text* shown = TextComponent()) {
         // What the player typed is shown as typed, never read as tags.
         shown->SetRichText(false);

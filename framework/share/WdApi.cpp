@@ -15,10 +15,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <openssl/rand.h>
+
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
-#include <random>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -122,12 +125,37 @@ std::string WdApi::VersionText() {
 }
 
 std::string WdApi::RandomNonce() {
-    thread_local std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<size_t> length(7, 14);
-    std::uniform_int_distribution<size_t> pick(0, kNonceChars.size() - 1);
-    std::string nonce(length(generator), ' ');
+    // One byte picks the length (8 lengths divide 256 evenly); a character byte at or above the largest
+    // multiple of the alphabet's size is drawn again, so that every character is equally likely.
+    constexpr size_t kLengths = kMaxNonceLength - kMinNonceLength + 1;
+    constexpr unsigned kUnbiased = 256 / kNonceChars.size() * kNonceChars.size();
+    static_assert(256 % kLengths == 0);
+    std::array<unsigned char, 32> bytes{};
+    size_t used = bytes.size();
+    const auto next = [&]() -> std::optional<unsigned char> {
+        if (used == bytes.size()) {
+            if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+                return std::nullopt;
+            }
+            used = 0;
+        }
+        return bytes[used++];
+    };
+    std::optional<unsigned char> pick = next();
+    std::string nonce(pick ? kMinNonceLength + *pick % kLengths : 0, ' ');
     for (char& c : nonce) {
-        c = kNonceChars[pick(generator)];
+        do {
+            pick = next();
+        } while (pick && *pick >= kUnbiased);
+        if (!pick) {
+            break;
+        }
+        c = kNonceChars[*pick % kNonceChars.size()];
+    }
+    if (!pick) {
+        // A weaker source would make the nonce guessable; the request fails instead.
+        TLogger::Error("WdApi: OpenSSL's random source failed; no nonce");
+        return "";
     }
     return nonce;
 }
@@ -155,11 +183,17 @@ std::string WdApi::Sign(const std::vector<CompareData>& pSorted) {
     return signature;
 }
 
-std::vector<CompareData> WdApi::BuildForm(std::vector<CompareData> pOwn) {
+std::optional<std::vector<CompareData>> WdApi::BuildForm(std::vector<CompareData> pOwn) {
+    std::string nonce = S().nonce();
+    if (nonce.empty()) {
+        // A predictable nonce would let a recorded request be replayed; no request goes out without one.
+        TLogger::Error("WdApi: no nonce for the request; nothing is sent");
+        return std::nullopt;
+    }
     std::vector<CompareData> fields = {
         {"bundle_id", Cached(sBundleId, S().bundleId)},
         {"timestamp", std::to_string(S().utcNow())},
-        {"nonce", S().nonce()},
+        {"nonce", std::move(nonce)},
     };
     fields.insert(fields.end(), std::make_move_iterator(pOwn.begin()), std::make_move_iterator(pOwn.end()));
     std::stable_sort(fields.begin(), fields.end(),
@@ -174,13 +208,16 @@ void WdApi::Login() {
     if (!IsReady("Login")) {
         return;
     }
-    const std::vector<CompareData> form = BuildForm({
+    const std::optional<std::vector<CompareData>> form = BuildForm({
         {"af_id", Cached(sAttributionId, S().attributionId)},
         {"idfa", Cached(sAdvertisingId, S().advertisingId)},
         {"version", VersionText()},
         {"timezone", Cached(sTimeZone, S().timeZone)},
     });
-    NetMgr::GetText2(kLogin, ToForm(form),
+    if (!form) {
+        return;
+    }
+    NetMgr::GetText2(kLogin, ToForm(*form),
                      [](const std::string& pText) { TLogger::Debug("WdApi login answer: " + pText); });
 }
 
@@ -192,13 +229,16 @@ void WdApi::GetConfig(NetObject::TextCallback pCallback) {
     if (!IsReady("GetConfig")) {
         return;
     }
-    // An empty callback still marks the request as pending.
-    sConfCallback = pCallback ? std::move(pCallback) : [](const std::string&) {};
-    const std::vector<CompareData> form = BuildForm({
+    const std::optional<std::vector<CompareData>> form = BuildForm({
         {"af_id", Cached(sAttributionId, S().attributionId)},
         {"key", "ad_unit"},
     });
-    NetMgr::GetText2(kConf, ToForm(form), &WdApi::OnConfig);
+    if (!form) {
+        return;
+    }
+    // An empty callback still marks the request as pending.
+    sConfCallback = pCallback ? std::move(pCallback) : [](const std::string&) {};
+    NetMgr::GetText2(kConf, ToForm(*form), &WdApi::OnConfig);
 }
 
 void WdApi::OnConfig(const std::string& pText) {
@@ -254,17 +294,20 @@ void WdApi::SendImpression(int pType) {
     if (pType == lastType && now - lastTime < kImpressionGap) {
         return;
     }
-    lastTime = now;
-    lastType = pType;
     const std::string impression = S().impressionJson();
-    const std::vector<CompareData> form = BuildForm({
+    const std::optional<std::vector<CompareData>> form = BuildForm({
         {"af_id", Cached(sAttributionId, S().attributionId)},
         {"impression_data", impression},
         {"mediation", S().isIronSource() ? "ironsource" : "mopub"},
         {"type", std::to_string(pType)},
     });
+    if (!form) {
+        return;
+    }
+    lastTime = now;
+    lastType = pType;
     engine::HttpRequest request = engine::HttpRequest::PostForm(
-        kAd, ToForm(form), [pType, impression](const engine::HttpResponse& response) {
+        kAd, ToForm(*form), [pType, impression](const engine::HttpResponse& response) {
             if (!response.Ok()) {
                 TLogger::Warning("WdApi: impression report of type " + std::to_string(pType) + " failed (" +
                                  (response.error != engine::HttpError::None

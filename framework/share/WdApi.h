@@ -2,9 +2,11 @@
 
 #include "framework/share/NetObject.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,9 @@ public:
 
     /// Stored settings key of a usable advert-unit configuration.
     static constexpr const char* kAdKeySetting = "wd_ad_key";
+    /// The shortest and longest nonce.
+    static constexpr size_t kMinNonceLength = 7;
+    static constexpr size_t kMaxNonceLength = 14;
     /// Engine seconds within which a second impression of the same type is not reported.
     static constexpr float kImpressionGap = 3.0f;
 
@@ -78,12 +83,14 @@ public:
 
     /// Replaces the fact sources, unset ones reading the system's state (and forgets cached facts).
     static void SetSources(Sources pSources);
-    /// The form of a request: the common fields and pOwn sorted by key, then "app_key" and "signature".
-    static std::vector<CompareData> BuildForm(std::vector<CompareData> pOwn);
+    /// The form of a request: the common fields and pOwn sorted by key, then "app_key" and "signature";
+    /// nothing (and an error line) when the nonce source gives no nonce.
+    static std::optional<std::vector<CompareData>> BuildForm(std::vector<CompareData> pOwn);
     /// Upper-case MD5 of the lower-cased "k=v&..." text of pSorted plus ("app_key", sAppKey), each key
     /// and value address-escaped, followed by sSecretKey.
     static std::string Sign(const std::vector<CompareData>& pSorted);
-    /// 7 to 14 characters, each one of "1234567890qwertyuioplkjhgfdsazxcvbn".
+    /// kMinNonceLength to kMaxNonceLength characters, each one of "1234567890qwertyuioplkjhgfdsazxcvbn",
+    /// from OpenSSL's strong generator; "" (and an error line) when that fails.
     static std::string RandomNonce();
 
 private:

@@ -1,3 +1,6 @@
+// The test replaces OpenSSL's random source with a failing one through the older, deprecated interface,
+// which is the only one that can do so without a provider module.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include "framework/share/WdApi.h"
 
 #include "engine/core/Engine.h"
@@ -10,7 +13,9 @@
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
+#include <openssl/rand.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <map>
@@ -71,7 +76,7 @@ protected:
         sources.clearImpressionJson = [this] { mImpressionJson.clear(); };
         sources.isIronSource = [this] { return mIronSource; };
         sources.utcNow = [] { return 1700000000; };
-        sources.nonce = [] { return "abc1234"; };
+        sources.nonce = [this] { return mNonce(); };
         WdApi::SetSources(std::move(sources));
         WdApi::Init(mServer.Base(), "appKey1", "Secret9");
         WdApi::sConfCallback = nullptr;
@@ -112,6 +117,20 @@ protected:
     std::string mAnswer = "{}";
     std::string mImpressionJson;
     bool mIronSource = false;
+    std::function<std::string()> mNonce = [] { return "abc1234"; };
+};
+
+/// OpenSSL's random source fails while one lives.
+class FailingRandomSource {
+public:
+    FailingRandomSource() { RAND_set_rand_method(&kMethod); }
+    ~FailingRandomSource() { RAND_set_rand_method(RAND_OpenSSL()); }
+    FailingRandomSource(const FailingRandomSource&) = delete;
+    FailingRandomSource& operator=(const FailingRandomSource&) = delete;
+
+private:
+    static int Fail(unsigned char*, int) { return 0; }
+    static inline RAND_METHOD kMethod = {nullptr, &Fail, nullptr, nullptr, &Fail, nullptr};
 };
 
 } // namespace
@@ -321,4 +340,50 @@ TEST(WdApiNonceTest, NoncesAreSevenToFourteenCharactersOfTheNonceAlphabet) {
         EXPECT_EQ(nonce.find_first_not_of("1234567890qwertyuioplkjhgfdsazxcvbn"), std::string::npos) << nonce;
     }
     EXPECT_EQ(lengths, (std::set<size_t>{7, 8, 9, 10, 11, 12, 13, 14}));
+}
+
+TEST(WdApiNonceTest, AFailingRandomSourceGivesNoNonceRatherThanAWeakOne) {
+    testsupport::LogCapture log;
+    {
+        FailingRandomSource failing;
+        EXPECT_EQ(WdApi::RandomNonce(), "");
+    }
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.Contains("WdApi: OpenSSL's random source failed; no nonce"));
+    EXPECT_EQ(WdApi::RandomNonce().size() >= WdApi::kMinNonceLength, true);
+}
+
+TEST_F(WdApiTest, WithoutANonceNoRequestGoesOutAndNothingIsLeftPending) {
+    mNonce = &WdApi::RandomNonce;
+    mImpressionJson = R"({"revenue":"0.01"})";
+    std::optional<std::string> config;
+    {
+        testsupport::LogCapture log;
+        FailingRandomSource failing;
+        WdApi::Login();
+        WdApi::GetConfig([&config](const std::string& text) { config = text; });
+        WdApi::SendImpression(1);
+        const std::vector<std::string> errors = log.Errors();
+        EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                                [](const std::string& line) {
+                                    return line.find("WdApi: no nonce for the request; nothing is sent") !=
+                                           std::string::npos;
+                                }),
+                  3);
+    }
+    mEngine->RunFrames(30);
+    EXPECT_EQ(SeenCount(), 0u);
+    EXPECT_FALSE(config.has_value());
+
+    // Once the source works again, neither a pending configuration request nor the impression gap of the
+    // report that never went out holds the next ones back.
+    Answer(200, R"({"status":1,"data":{"ad_unit":"x"}})");
+    WdApi::GetConfig([&config](const std::string& text) { config = text; });
+    WdApi::SendImpression(1);
+    ASSERT_TRUE(RunFramesUntil([&] { return config.has_value() && SeenCount() == 2; }));
+    EXPECT_EQ(*config, "x");
+    const std::vector<SeenForm> seen = Seen();
+    for (const SeenForm& form : seen) {
+        EXPECT_GE(form.values.at("nonce").size(), WdApi::kMinNonceLength) << form.path;
+    }
 }
