@@ -544,6 +544,7 @@ Track WheelJp() {
 Track PartyTimeStart() {
     Track t(1.6, false);
     const double hit = 0.6;
+    // The riser: noise through a band that sweeps up towards the hit, growing louder.
     Noise noise(0x7701u);
     BandPass band(400.0, 1.5);
     const size_t rise = Frames(hit);
@@ -555,7 +556,7 @@ Track PartyTimeStart() {
         t.Add(0.0, i, 0.35 * u * u * band.Next(noise.Next()));
     }
     for (int i = 0; i < 4; ++i) {
-        Play(t, 0.0 + i * 0.15, 0.13, Note(55 + 5 * i), 0.22, kBrass);
+        Play(t, i * 0.15, 0.13, Note(55 + 5 * i), 0.22, kBrass);
     }
     Kick(t, hit, 0.8);
     Crash(t, hit, 0.5, 0x7702u);
