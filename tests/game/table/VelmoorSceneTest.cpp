@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -121,6 +123,19 @@ TEST_F(VelmoorSceneTest, ARestartShowsTheStoredSuperBonusThoughBallsScoreDuringT
     for (const char* display : {"number_superBouns", "number_superBounsRight"}) {
         EXPECT_EQ(displaytest::Shown(*mEngine->FindAny(display)), std::to_string(scored)) << display;
     }
+}
+
+TEST_F(VelmoorSceneTest, AStoredDropCountOutsideItsRangeReadsAsTheNearerEnd) {
+    const int before = GameData::dropNormalBallCount;
+    const std::pair<int, int> cases[] = {
+        {-5, 0}, {std::numeric_limits<int>::max(), GameSaveData::kMaxDropBallCount}, {130, 130}};
+    for (const auto& [stored, read] : cases) {
+        SCOPED_TRACE(stored);
+        OpenScene([stored](engine::SettingsStore& store) { store.SetInt("dropNormalBallCount", stored); });
+        RunUntil(1.5);
+        EXPECT_EQ(GameData::dropNormalBallCount, read);
+    }
+    GameData::dropNormalBallCount = before;
 }
 
 } // namespace
