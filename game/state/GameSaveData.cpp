@@ -121,6 +121,39 @@ std::string GameSaveData::StoredList(const std::vector<int>& values) {
     return joined;
 }
 
+int GameSaveData::AddCapped(int value, int64_t amount, int cap, std::string_view what) {
+    const int64_t sum = int64_t{value} + amount;
+    if (sum >= cap && value < cap) {
+        engine::Log::Warning(std::string(what) + " " + std::to_string(value) + " + " +
+                             std::to_string(amount) + " reaches its cap " + std::to_string(cap) +
+                             "; it stays there");
+    }
+    return static_cast<int>(std::clamp<int64_t>(sum, 0, cap));
+}
+
+int GameSaveData::ReadCapped(const engine::SettingsStore& store, std::string_view key, int cap) {
+    const int stored = store.GetInt(key);
+    if (stored < 0) {
+        engine::Log::Warning("stored \"" + std::string(key) + "\" " + std::to_string(stored) +
+                             " is below 0; it reads as 0");
+        return 0;
+    }
+    if (stored > cap) {
+        engine::Log::Warning("stored \"" + std::string(key) + "\" " + std::to_string(stored) +
+                             " is above its cap; it reads as " + std::to_string(cap));
+        return cap;
+    }
+    return stored;
+}
+
+int GameSaveData::ZodiacTotal(std::span<const int> points) {
+    int64_t total = 0;
+    for (int value : points) {
+        total += std::max(0, value);
+    }
+    return static_cast<int>(std::min<int64_t>(total, kMaxZodiacPoints));
+}
+
 GameSaveData& GameSaveData::Instance() {
     static GameSaveData instance;
     return instance;
@@ -242,9 +275,9 @@ void GameSaveData::ReadGameSoreData() {
     if (store == nullptr) {
         return;
     }
-    GameData::DollarAmount = store->GetInt(kDollarKey);
-    GameData::GCAmount = store->GetInt(kGCKey);
-    GameData::LotteryAmount = store->GetInt(kLotteryKey);
+    GameData::DollarAmount = ReadCapped(*store, kDollarKey, kMaxDollarAmount);
+    GameData::GCAmount = ReadCapped(*store, kGCKey, kMaxGCAmount);
+    GameData::LotteryAmount = ReadCapped(*store, kLotteryKey, kMaxLotteryAmount);
     if (PopManager* popManager = Velmoor::popManager.Get()) {
         popManager->GameDataRecovery();
     }
@@ -347,11 +380,7 @@ void GameSaveData::RestoreZodiacCollect() {
             GameData::zodiacCollectAwardDictionary[names[i]] = (*awardsByName)[i];
         }
     }
-    int total = 0;
-    for (int points : GameData::zodiacCollectList) {
-        total += points;
-    }
-    GameData::zodiacBallCount = total;
+    GameData::zodiacBallCount = ZodiacTotal(GameData::zodiacCollectList);
 }
 
 // ---- Milestones -------------------------------------------------------------------------------------
@@ -369,7 +398,8 @@ void GameSaveData::RequestGameData(const std::vector<int>& list, int count, std:
 }
 
 void GameSaveData::RequestTotalDropBall() {
-    ++GameData::dropNormalBallCount;
+    GameData::dropNormalBallCount =
+        AddCapped(GameData::dropNormalBallCount, 1, kMaxDropBallCount, kDropBallKey);
     if (GameData::dropNormalBallCount == GameConstData::ShowScoreDropBall) {
         if (PopManager* popManager = Velmoor::popManager.Get();
             popManager != nullptr && popManager->pop_score) {
@@ -394,16 +424,18 @@ void GameSaveData::RequestSlotStart() {
 
 void GameSaveData::RequestPartyTime() {
     engine::SettingsStore* store = Store();
-    GameData::partytimeStartTotalCount =
-        (store == nullptr ? GameData::partytimeStartTotalCount : store->GetInt(kPartyTimeKey)) + 1;
+    const int before = store == nullptr ? GameData::partytimeStartTotalCount
+                                        : ReadCapped(*store, kPartyTimeKey, kMaxPartyTimeCount);
+    GameData::partytimeStartTotalCount = AddCapped(before, 1, kMaxPartyTimeCount, kPartyTimeKey);
     RequestGameData(EventConst::PartyTimeStartList, GameData::partytimeStartTotalCount,
                     EventConst::PartyTimeStart, kPartyTimeKey);
 }
 
 void GameSaveData::RequestWheelWinTotal() {
     engine::SettingsStore* store = Store();
-    GameData::wheelTotalwinTotalCount =
-        (store == nullptr ? GameData::wheelTotalwinTotalCount : store->GetInt(kWheelWinKey)) + 1;
+    const int before = store == nullptr ? GameData::wheelTotalwinTotalCount
+                                        : ReadCapped(*store, kWheelWinKey, kMaxWheelWinCount);
+    GameData::wheelTotalwinTotalCount = AddCapped(before, 1, kMaxWheelWinCount, kWheelWinKey);
     RequestGameData(EventConst::WheelWinList, GameData::wheelTotalwinTotalCount, EventConst::WheelWin,
                     kWheelWinKey);
 }

@@ -1,10 +1,16 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace engine {
+class SettingsStore;
+}
 
 /// The game's progress in the engine's settings store: the balances and a time stamp once a second, the
 /// start of a new local day, the balls lying on the table, the balls earned while the game was closed, and
@@ -20,6 +26,33 @@ public:
     static constexpr const char* kSmallBallKey = "smallBallString";
     static constexpr const char* kBigBallKey = "bigBallString";
 
+    /// The most that each balance and lifetime counter holds: a credit or count beyond it stops there,
+    /// and a stored value above it reads as it. Two thousand million is far beyond what play reaches and
+    /// leaves room below INT_MAX for one more prize (the largest, a page credit or the zodiac grand prize,
+    /// is a million), so the 32-bit sums, comparisons and conversions made with these values elsewhere
+    /// never wrap.
+    static constexpr int kMaxDollarAmount = 2'000'000'000; ///< cents: 20,000,000.00 dollars
+    static constexpr int kMaxGCAmount = 2'000'000'000;
+    static constexpr int kMaxLotteryAmount = 2'000'000'000;
+    /// "dropNormalBallCount"
+    static constexpr int kMaxDropBallCount = 2'000'000'000;
+    /// "partytimeStartTotalCount"
+    static constexpr int kMaxPartyTimeCount = 2'000'000'000;
+    /// "wheelTotalwinTotalCount"
+    static constexpr int kMaxWheelWinCount = 2'000'000'000;
+    /// GameData::zodiacBallCount, the points of all twelve signs together; the zodiac table's star counts
+    /// must not add up to more (velmoor-tables lint checks).
+    static constexpr int kMaxZodiacPoints = 2'000'000'000;
+
+    /// `value` + `amount`, added in 64 bits and held within 0 ... `cap`; `what` names the value in the log
+    /// line said when the sum reaches the cap from below.
+    static int AddCapped(int value, int64_t amount, int cap, std::string_view what);
+    /// The stored integer under `key` within 0 ... `cap`: a value below 0 is logged and read as 0, one
+    /// above the cap logged and read as the cap.
+    static int ReadCapped(const engine::SettingsStore& store, std::string_view key, int cap);
+    /// The zodiac points total of these per-sign points, held within 0 ... kMaxZodiacPoints.
+    static int ZodiacTotal(std::span<const int> points);
+
     /// The process-wide instance, created on first use.
     static GameSaveData& Instance();
 
@@ -34,8 +67,8 @@ public:
     void SaveSmallBall();
     /// Stores "bigBallString" from GameData::bigBallList.
     void SaveBigBall();
-    /// Restores the three balances from the store and writes them into the balance buttons
-    /// (PopManager::GameDataRecovery).
+    /// Restores the three balances from the store (each within 0 ... its cap) and writes them into the
+    /// balance buttons (PopManager::GameDataRecovery).
     void ReadGameSoreData();
     /// Works out the balls earned while the game was closed (GameData::offlineAddBall, offlineTime) from the
     /// stored time stamp and the stored ball count, and opens the offline popup when there are any.

@@ -17,8 +17,6 @@
 #include "game/state/DownloadingConfig.h"
 #include "game/state/GameData.h"
 
-#include <algorithm>
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,25 +26,6 @@ namespace {
 
 constexpr int kWheelBoxes = 6;
 constexpr int kWheelColours = 3;
-
-// The first six colours of a stored list, or nothing when it does not have six readable ones.
-std::optional<std::array<int, kWheelBoxes>> ParseWheelColors(std::string_view stored) {
-    std::array<int, kWheelBoxes> colours{};
-    size_t begin = 0;
-    for (int box = 0; box < kWheelBoxes; ++box) {
-        if (begin > stored.size()) {
-            return std::nullopt;
-        }
-        const size_t end = std::min(stored.find(',', begin), stored.size());
-        const std::optional<int> colour = DownData::ParseInt(stored.substr(begin, end - begin));
-        if (!colour || *colour < 0 || *colour >= kWheelColours) {
-            return std::nullopt;
-        }
-        colours[box] = *colour;
-        begin = end + 1;
-    }
-    return colours;
-}
 
 } // namespace
 
@@ -137,11 +116,24 @@ void Loading::RestoreWheelColors() {
     if (stored.empty()) {
         return;
     }
-    const std::optional<std::array<int, kWheelBoxes>> colours = ParseWheelColors(stored);
-    if (!colours) {
-        engine::Log::Warning("stored \"wheelColoreList\" \"" + stored +
-                             "\" is not six wheel colours (0, 1 or 2); the wheel keeps its colours");
-        return;
+    const std::string where = "stored \"wheelColoreList\" \"" + stored + "\": ";
+    const std::vector<std::string_view> items = DownData::Split(stored, ',');
+    // A box whose entry is missing or unreadable keeps the colour it has; the others are restored.
+    GameData::wheelColorList.resize(kWheelBoxes, 0);
+    for (int box = 0; box < kWheelBoxes; ++box) {
+        const std::optional<int> colour =
+            box < static_cast<int>(items.size()) ? DownData::ParseInt(items[box]) : std::nullopt;
+        if (colour && *colour >= 0 && *colour < kWheelColours) {
+            GameData::wheelColorList[box] = *colour;
+            continue;
+        }
+        const std::string entry =
+            box < static_cast<int>(items.size()) ? "\"" + std::string(items[box]) + "\"" : "nothing";
+        engine::Log::Warning(where + "box " + std::to_string(box) + " has " + entry +
+                             ", not a wheel colour (0, 1 or 2); it keeps colour " +
+                             std::to_string(GameData::wheelColorList[box]));
     }
-    GameData::wheelColorList.assign(colours->begin(), colours->end());
+    if (static_cast<int>(items.size()) > kWheelBoxes) {
+        engine::Log::Warning(where + "the entries after the sixth are ignored");
+    }
 }

@@ -74,8 +74,8 @@ private:
     void AddTableLoaders();
     /// Shows the next step of the "loading" text.
     void LoadingText();
-    /// Restores the wheel colours from the stored "wheelColoreList"; a list that is not six colours is
-    /// logged and the defaults stay.
+    /// Restores the wheel colours from the stored "wheelColoreList": each box takes its readable entry,
+    /// and a box whose entry is missing or not a colour is logged and keeps its colour.
     void RestoreWheelColors();
 
     /// The bar is full but the tables are not; said once in the log.

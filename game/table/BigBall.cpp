@@ -30,7 +30,7 @@
 #include "game/ui/ZodiacTipSpine.h"
 
 #include <algorithm>
-#include <numeric>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -177,12 +177,13 @@ void BigBall::CollectZodiacPoint() {
         // Never lower what was collected, even when the table's full count shrank since.
         collected = std::max(collected, std::min(collected + 1, full->second));
     }
-    GameData::zodiacBallCount = std::accumulate(GameData::zodiacCollectList.begin(),
-                                                GameData::zodiacCollectList.begin() + kSignCount, 0);
+    GameData::zodiacBallCount =
+        GameSaveData::ZodiacTotal(std::span<const int>(GameData::zodiacCollectList).first(kSignCount));
     GameData::zodiacCollectDictionary[name] = collected;
     GetEngine().Settings().SetString(
-        "zodiacCollectList", GameSaveData::StoredList(std::vector<int>(GameData::zodiacCollectList.begin(),
-                                                       GameData::zodiacCollectList.begin() + kSignCount)));
+        "zodiacCollectList",
+        GameSaveData::StoredList(std::vector<int>(GameData::zodiacCollectList.begin(),
+                                                  GameData::zodiacCollectList.begin() + kSignCount)));
 }
 
 void BigBall::CreateWhellBigBall() {

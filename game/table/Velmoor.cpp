@@ -163,6 +163,9 @@ void Velmoor::InitGameData() {
     symbolBoard = root.AddComponent<SymbolBoard>();
     popManager = root.AddComponent<PopManager>();
     modelNumberManager = root.AddComponent<ModelNumberManager>();
+    // Set now rather than after the opening: balls left lying over the scoring area score in the first
+    // second, and the setter would store their points added to a counter still at 0 over the saved one.
+    RestoreCounters();
     effectManager = root.AddComponent<EffectManager>();
 
     kestalInputController = GetComponent<KestalInputController>();
@@ -215,6 +218,21 @@ void Velmoor::InitGameData() {
     CheckBtnPlatfromSwitch();
 }
 
+void Velmoor::RestoreCounters() {
+    ModelNumberManager* numbers = modelNumberManager.Get();
+    if (numbers == nullptr) {
+        return;
+    }
+    const engine::SettingsStore& store = GetEngine().Settings();
+    if (store.GetInt("firstIntoGame") != 0) {
+        numbers->NormalBallCount(store.GetInt("SurlusNormalBall"));
+        numbers->SuperBounsCount(store.GetInt("SuperBouns"));
+    } else {
+        numbers->NormalBallCount(InitialBallCount());
+        numbers->SuperBounsCount(GameConstData::SuperBounsBaseValue);
+    }
+}
+
 engine::Routine Velmoor::StratScene() {
     co_await engine::Wait(kOpeningDelay);
 
@@ -243,15 +261,13 @@ engine::Routine Velmoor::StratScene() {
     }
 
     engine::SettingsStore& store = engine.Settings();
-    GameData::dropNormalBallCount = store.GetInt("dropNormalBallCount");
+    GameData::dropNormalBallCount =
+        GameSaveData::ReadCapped(store, "dropNormalBallCount", GameSaveData::kMaxDropBallCount);
     if (ModelNumberManager* numbers = modelNumberManager.Get()) {
-        if (store.GetInt("firstIntoGame") != 0) {
-            numbers->NormalBallCount(store.GetInt("SurlusNormalBall"));
-            numbers->SuperBounsCount(store.GetInt("SuperBouns"));
-        } else {
-            numbers->NormalBallCount(InitialBallCount());
-            numbers->SuperBounsCount(GameConstData::SuperBounsBaseValue);
-        }
+        // Restored at start-up (RestoreCounters) and counted on since; shown now that the displays have
+        // set up their places.
+        numbers->NormalBallCount(numbers->NormalBallCount());
+        numbers->SuperBounsCount(numbers->SuperBounsCount());
         if (numbers->numTwinkle) {
             numbers->numTwinkle->Show(true);
         }

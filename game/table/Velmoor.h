@@ -83,8 +83,11 @@ public:
     /// Creates and finds the table's managers and starts the save timer (its first call runs after the
     /// first frame's start pass, so the ball and balance restores come before the first save).
     void InitGameData();
+    /// Sets the ball count and super bonus: the stored ones after the first start, the configuration's
+    /// starting balls and GameConstData::SuperBounsBaseValue at the first start.
+    void RestoreCounters();
     /// The opening: waits 1 s, glides the camera into the left view over 2 s (drops are accepted once it
-    /// arrives) and sets the balls, super bonus, idle lights, boost pieces and music.
+    /// arrives) and shows the balls and super bonus, the idle lights, boost pieces and music.
     engine::Routine StratScene();
 
     /// Releases a due sprayed small ball and then a due big ball, each starting its spray chain and light.

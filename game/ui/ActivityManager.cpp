@@ -15,6 +15,7 @@
 #include "game/net/ServerPayloads.h"
 #include "game/state/GameConstData.h"
 #include "game/state/GameData.h"
+#include "game/state/GameSaveData.h"
 #include "game/table/Velmoor.h"
 #include "game/ui/LuckyDrawsSpine.h"
 #include "game/ui/NumberText.h"
@@ -25,7 +26,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <climits>
 #include <string_view>
 
 namespace {
@@ -92,11 +92,6 @@ std::string Origin(std::string_view url) {
         return ""; // an address with a login part is never the activity page
     }
     return origin;
-}
-
-/// Adds `amount` to `balance`, never past INT_MAX.
-void Credit(int& balance, int amount) {
-    balance = balance > INT_MAX - amount ? INT_MAX : balance + amount;
 }
 
 } // namespace
@@ -371,11 +366,14 @@ bool ActivityManager::CreditAssets(const std::string& values) {
     }
     for (const WebViewAssets& asset : assets) {
         if (asset.code == "02") {
-            Credit(GameData::DollarAmount, asset.value);
+            GameData::DollarAmount = GameSaveData::AddCapped(GameData::DollarAmount, asset.value,
+                                                             GameSaveData::kMaxDollarAmount, "DollarAmount");
         } else if (asset.code == "04") {
-            Credit(GameData::LotteryAmount, asset.value);
+            GameData::LotteryAmount = GameSaveData::AddCapped(
+                GameData::LotteryAmount, asset.value, GameSaveData::kMaxLotteryAmount, "LotteryAmount");
         } else if (asset.code == "05") {
-            Credit(GameData::GCAmount, asset.value);
+            GameData::GCAmount = GameSaveData::AddCapped(GameData::GCAmount, asset.value,
+                                                         GameSaveData::kMaxGCAmount, "GCAmount");
         }
     }
     return true;

@@ -327,7 +327,8 @@ void PopManager::CheckSlotsAwardState(Emun::AwardType awardType, int awardnNum) 
         if (btnGCButtonBase) {
             btnGCButtonBase->StartAwardAnimation(static_cast<float>(awardnNum), 2);
         }
-        GameData::GCAmount += awardnNum;
+        GameData::GCAmount =
+            GameSaveData::AddCapped(GameData::GCAmount, awardnNum, GameSaveData::kMaxGCAmount, "GCAmount");
         break;
     case Emun::AwardType::DOLLAR:
         // Cents to dollars without dropping the cents an integer division would lose.
@@ -335,7 +336,8 @@ void PopManager::CheckSlotsAwardState(Emun::AwardType awardType, int awardnNum) 
             btnDollarButtonBase->StartAwardAnimation(static_cast<float>(awardnNum / 100.0),
                                                      ButtonBase::kDollarType);
         }
-        GameData::DollarAmount += awardnNum;
+        GameData::DollarAmount = GameSaveData::AddCapped(GameData::DollarAmount, awardnNum,
+                                                         GameSaveData::kMaxDollarAmount, "DollarAmount");
         engine::Log::Info("当前美币积分:" + std::to_string(GameData::DollarAmount));
         GameSaveData::Instance().RequestDollarCollect();
         break;
@@ -343,7 +345,8 @@ void PopManager::CheckSlotsAwardState(Emun::AwardType awardType, int awardnNum) 
         if (btnLotteryButtonBase) {
             btnLotteryButtonBase->StartAwardAnimation(static_cast<float>(awardnNum), 0);
         }
-        GameData::LotteryAmount += awardnNum;
+        GameData::LotteryAmount = GameSaveData::AddCapped(GameData::LotteryAmount, awardnNum,
+                                                          GameSaveData::kMaxLotteryAmount, "LotteryAmount");
         break;
     default:
         break;

@@ -161,6 +161,13 @@ TEST(TablesToolTest, LintNamesTheTableRowAndColumnOfEachFault) {
          {"zodiac.txt: row 0, column \"zodiacWeight2\": the last bound 60 is below the most points a player "
           "can "
           "collect (70)"}},
+        {"zodiac star counts that overflow the points total",
+         [](TableCopy& t) {
+             t.SetCell("zodiac", 0, "zodiacStarCount", "1500000000");
+             t.SetCell("zodiac", 1, "zodiacStarCount", "1500000000");
+         },
+         {"zodiac.txt: column \"zodiacStarCount\": the star counts add up to 3000000",
+          "more than the 2000000000 points the game can count"}},
         {"missing table", [](TableCopy& t) { t.RemoveTable("zodiac"); }, {"zodiac.txt: cannot be read"}},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 #include "tools/tables/TableLinter.h"
 
+#include "game/state/GameSaveData.h"
+
 #include <climits>
 #include <cstdint>
 #include <string_view>
@@ -358,6 +360,12 @@ void TableLinter::LintZodiac(const DownData& table) {
                       std::to_string(*kind) + " is not a prize kind (0 lottery, 1 dollars, 2 GC)");
             }
         }
+    }
+    // The game holds the points total at its cap, so signs beyond it could never all be completed.
+    if (starsComplete && reachable > GameSaveData::kMaxZodiacPoints) {
+        Fault(table, std::nullopt, "zodiacStarCount",
+              "the star counts add up to " + std::to_string(reachable) + ", more than the " +
+                  std::to_string(GameSaveData::kMaxZodiacPoints) + " points the game can count");
     }
     // The weight group is chosen by the points collected, which reach the sum of the star counts.
     if (starsComplete && !bounds.empty() && bounds.back() && *bounds.back() < reachable) {

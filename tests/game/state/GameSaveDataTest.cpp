@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -232,6 +233,106 @@ TEST_F(GameSaveDataTest, BalancesRestoreFromTheStoreAndMissingKeysReadAsZero) {
     EXPECT_EQ(GameData::DollarAmount, 12345);
     EXPECT_EQ(GameData::GCAmount, 0);
     EXPECT_EQ(GameData::LotteryAmount, 40);
+}
+
+TEST_F(GameSaveDataTest, StoredBalancesAndCountersOutsideTheirRangeReadAsTheNearerEndWithALogLine) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int stored;
+        int read;
+        const char* said; // in the log line, or "" for none
+    };
+    const Case cases[] = {
+        {0, 0, ""},
+        {12345, 12345, ""},
+        {GameSaveData::kMaxDollarAmount, GameSaveData::kMaxDollarAmount, ""},
+        {-1, 0, "below 0"},
+        {std::numeric_limits<int>::min(), 0, "below 0"},
+        {GameSaveData::kMaxDollarAmount + 1, GameSaveData::kMaxDollarAmount, "above its cap"},
+        {kMax, GameSaveData::kMaxDollarAmount, "above its cap"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        testsupport::LogCapture log;
+        Store().SetInt("DollarAmount", c.stored);
+        Store().SetInt("GCAmount", c.stored);
+        Store().SetInt("LotteryAmount", c.stored);
+        GameSaveData::Instance().ReadGameSoreData();
+        EXPECT_EQ(GameData::DollarAmount, std::min(c.read, GameSaveData::kMaxDollarAmount));
+        EXPECT_EQ(GameData::GCAmount, std::min(c.read, GameSaveData::kMaxGCAmount));
+        EXPECT_EQ(GameData::LotteryAmount, std::min(c.read, GameSaveData::kMaxLotteryAmount));
+        for (const char* key : {"\"DollarAmount\"", "\"GCAmount\"", "\"LotteryAmount\""}) {
+            EXPECT_EQ(log.Contains(std::string(key) + " " + std::to_string(c.stored) + " is " + c.said),
+                      *c.said != '\0')
+                << key;
+        }
+    }
+
+    // A save after the restore stores the capped balance, never a wrapped one.
+    Store().SetInt("DollarAmount", kMax);
+    GameSaveData::Instance().ReadGameSoreData();
+    GameSaveData::Instance().SaveData();
+    EXPECT_EQ(Store().GetInt("DollarAmount"), GameSaveData::kMaxDollarAmount);
+}
+
+TEST_F(GameSaveDataTest, CountersStopAtTheirCapsInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    testsupport::LogCapture log;
+    GameData::dropNormalBallCount = GameSaveData::kMaxDropBallCount - 1;
+    GameSaveData::Instance().RequestTotalDropBall();
+    GameSaveData::Instance().RequestTotalDropBall();
+    EXPECT_EQ(GameData::dropNormalBallCount, GameSaveData::kMaxDropBallCount);
+    EXPECT_EQ(Store().GetInt("dropNormalBallCount"), GameSaveData::kMaxDropBallCount);
+    // Said once, when the cap is reached, not for every ball after it.
+    const std::vector<std::string> warnings = log.Warnings();
+    EXPECT_EQ(std::count_if(
+                  warnings.begin(), warnings.end(),
+                  [](const std::string& line) { return line.find("reaches its cap") != std::string::npos; }),
+              1);
+
+    // The lifetime counters go on from the store, read within 0 ... cap.
+    Store().SetInt("wheelTotalwinTotalCount", kMax);
+    Store().SetInt("partytimeStartTotalCount", -7);
+    GameSaveData::Instance().RequestWheelWinTotal();
+    GameSaveData::Instance().RequestPartyTime();
+    EXPECT_EQ(GameData::wheelTotalwinTotalCount, GameSaveData::kMaxWheelWinCount);
+    EXPECT_EQ(Store().GetInt("wheelTotalwinTotalCount"), GameSaveData::kMaxWheelWinCount);
+    EXPECT_EQ(GameData::partytimeStartTotalCount, 1);
+    EXPECT_EQ(Store().GetInt("partytimeStartTotalCount"), 1);
+    EXPECT_TRUE(log.Contains("\"partytimeStartTotalCount\" -7 is below 0"));
+
+    // Without the table's targets nothing holds a sign's points down; the total still stops at its cap.
+    ZodiacData::Instance().zodaicPointDictionary.clear();
+    Store().SetString("zodiacCollectList", "2000000000,2000000000,2000000000,0,0,0,0,0,0,0,0,1");
+    GameSaveData::Instance().RestoreZodiacCollect();
+    EXPECT_EQ(GameData::zodiacBallCount, GameSaveData::kMaxZodiacPoints);
+}
+
+TEST(GameSaveDataCapTest, AddCappedAddsInSixtyFourBitsAndHoldsWithinZeroAndTheCap) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int value;
+        int64_t amount;
+        int cap;
+        int sum;
+        bool said;
+    };
+    const Case cases[] = {
+        {10, 5, 100, 15, false},
+        {95, 4, 100, 99, false},
+        {95, 5, 100, 100, true}, // reaches the cap: said
+        {95, 6, 100, 100, true},
+        {100, 1, 100, 100, false},          // already there: not said again
+        {kMax - 1, kMax, kMax, kMax, true}, // a 32-bit sum would wrap negative
+        {10, -20, 100, 0, false},           // never below 0
+        {2'000'000'000, 1'000'000, 2'000'000'000, 2'000'000'000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " + " + std::to_string(c.amount));
+        testsupport::LogCapture log;
+        EXPECT_EQ(GameSaveData::AddCapped(c.value, c.amount, c.cap, "balance"), c.sum);
+        EXPECT_EQ(log.Contains("balance " + std::to_string(c.value) + " + "), c.said);
+    }
 }
 
 TEST_F(GameSaveDataTest, OfflineCreditRefillsTowardsInitBallFromTheStoredCount) {

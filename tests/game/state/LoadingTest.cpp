@@ -220,18 +220,23 @@ TEST_F(LoadingTest, AFullBarWaitsForAHeldBackTableUntilItsShippedCopy) {
 TEST_F(LoadingTest, TheStoredWheelColoursAndMarqueeCountAreRestoredBeforeTheGameScene) {
     const std::vector<int> defaults = GameData::wheelColorList;
     ASSERT_EQ(defaults, (std::vector<int>{1, 2, 1, 0, 1, 0}));
+    // Each box takes its readable entry; a bad or missing one keeps that box's default and is named.
     struct Case {
         const char* stored;
         std::vector<int> colours;
-        bool warned;
+        std::vector<std::string> said;
     };
     const Case cases[] = {
-        {"0,0,0,1,1,1", {0, 0, 0, 1, 1, 1}, false},
-        {"", defaults, false},
-        {"2,2,2,2,2,2,0", {2, 2, 2, 2, 2, 2}, false},
-        {"0,1,2", defaults, true},
-        {"0,1,x,0,1,0", defaults, true},
-        {"0,1,7,0,1,0", defaults, true},
+        {"0,0,0,1,1,1", {0, 0, 0, 1, 1, 1}, {}},
+        {"", defaults, {}},
+        {"2,2,2,2,2,2,0", {2, 2, 2, 2, 2, 2}, {"the entries after the sixth are ignored"}},
+        {"0,1,2", {0, 1, 2, 0, 1, 0}, {"box 3 has nothing", "box 4 has nothing", "box 5 has nothing"}},
+        {"0,1,x,0,2,0",
+         {0, 1, 1, 0, 2, 0},
+         {"box 2 has \"x\", not a wheel colour (0, 1 or 2); it keeps colour 1"}},
+        {"0,1,7,0,1,-1", {0, 1, 1, 0, 1, 0}, {"box 2 has \"7\"", "box 5 has \"-1\""}},
+        {",0,0,0,0,0", {1, 0, 0, 0, 0, 0}, {"box 0 has \"\""}},
+        {"junk", defaults, {"box 0 has \"junk\"", "box 5 has nothing"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -240,7 +245,10 @@ TEST_F(LoadingTest, TheStoredWheelColoursAndMarqueeCountAreRestoredBeforeTheGame
         mLog.Clear();
         StartEngine({{"wheelColoreList", c.stored}}, {{"curMarqueeCount", 12.0f}});
         EXPECT_EQ(GameData::wheelColorList, c.colours);
-        EXPECT_EQ(mLog.Contains("\"wheelColoreList\""), c.warned);
+        EXPECT_EQ(mLog.Contains("\"wheelColoreList\""), !c.said.empty());
+        for (const std::string& said : c.said) {
+            EXPECT_TRUE(mLog.Contains(said)) << said;
+        }
         EXPECT_FLOAT_EQ(GameData::curMarqueeCount, 12.0f);
     }
 }

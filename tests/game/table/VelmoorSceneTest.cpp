@@ -1,12 +1,15 @@
 #include "engine/core/InputEvent.h"
 #include "engine/ui/EventSystem.h"
 #include "game/state/GameData.h"
+#include "tests/game/table/DisplayFixture.h"
 #include "tests/game/table/TableSceneFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -92,6 +95,47 @@ TEST_F(VelmoorSceneTest, ARestartKeepsTheStoredBallsBecauseTheFirstSaveFollowsTh
     EXPECT_EQ(CountNumbers(mEngine->Settings().GetString("bigBallString")), 2);
     RunUntil(1.5);
     EXPECT_EQ(CountNumbers(mEngine->Settings().GetString("smallBallString")), 5);
+}
+
+TEST_F(VelmoorSceneTest, ARestartShowsTheStoredSuperBonusThoughBallsScoreDuringTheOpening) {
+    OpenScene();
+    RunUntil(2.5);
+    ASSERT_EQ(mEngine->Settings().GetInt("firstIntoGame"), 1) << "the next start is a restart";
+    ASSERT_TRUE(Velmoor::modelNumberManager);
+    Velmoor::modelNumberManager->SuperBounsCount(1102);
+    // Balls left lying over the scoring area fall into it in the restart's first second, before the
+    // opening restores the counters.
+    const std::string overTheScoringArea = "-0.25&0.3&5.92,0&0.3&5.92,0.25&0.3&5.92";
+    // A new process starts with the counters at their defaults.
+    GameData::SuperBouns = 0;
+    GameData::SurlusNormalBall = 0;
+    OpenScene([&](engine::SettingsStore& store) { store.SetString("smallBallString", overTheScoringArea); },
+              DataDir::Kept);
+    ASSERT_EQ(GameData::smallBallList.size(), 3u);
+    ASSERT_TRUE(RunUntilTrue([&] { return mEngine->Settings().GetInt("SuperBouns") != 1102; }, 0.9))
+        << "no ball scored during the opening";
+    EXPECT_GT(GameData::SuperBouns, 1102) << "the scored balls add to the stored super bonus";
+    const int scored = GameData::SuperBouns;
+
+    RunUntil(1.5);
+    EXPECT_EQ(GameData::SuperBouns, scored);
+    EXPECT_EQ(mEngine->Settings().GetInt("SuperBouns"), scored);
+    for (const char* display : {"number_superBouns", "number_superBounsRight"}) {
+        EXPECT_EQ(displaytest::Shown(*mEngine->FindAny(display)), std::to_string(scored)) << display;
+    }
+}
+
+TEST_F(VelmoorSceneTest, AStoredDropCountOutsideItsRangeReadsAsTheNearerEnd) {
+    const int before = GameData::dropNormalBallCount;
+    const std::pair<int, int> cases[] = {
+        {-5, 0}, {std::numeric_limits<int>::max(), GameSaveData::kMaxDropBallCount}, {130, 130}};
+    for (const auto& [stored, read] : cases) {
+        SCOPED_TRACE(stored);
+        OpenScene([stored](engine::SettingsStore& store) { store.SetInt("dropNormalBallCount", stored); });
+        RunUntil(1.5);
+        EXPECT_EQ(GameData::dropNormalBallCount, read);
+    }
+    GameData::dropNormalBallCount = before;
 }
 
 } // namespace

@@ -6,11 +6,13 @@
 #include "engine/webview/RecordingWebView.h"
 #include "engine/webview/WebViews.h"
 #include "game/state/GameData.h"
+#include "game/state/GameSaveData.h"
 #include "game/table/Velmoor.h"
 #include "tests/game/table/TableSceneFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -146,6 +148,18 @@ TEST_F(ActivityManagerTest, PageCreditsAreCheckedBeforeAnythingIsCredited) {
         EXPECT_EQ(GameData::LotteryAmount, c.lottery);
         EXPECT_EQ(GameData::GCAmount, c.gc);
     }
+    // Credits stop at each balance's cap.
+    GameData::DollarAmount = GameSaveData::kMaxDollarAmount - 50;
+    GameData::LotteryAmount = GameSaveData::kMaxLotteryAmount;
+    GameData::GCAmount = std::numeric_limits<int>::max() - 10;
+    Send("updateAssets",
+         {{"values", R"([{"code":"02","value":100},{"code":"04","value":500},{"code":"05","value":50}])"}});
+    EXPECT_EQ(GameData::DollarAmount, GameSaveData::kMaxDollarAmount);
+    EXPECT_EQ(GameData::LotteryAmount, GameSaveData::kMaxLotteryAmount);
+    EXPECT_EQ(GameData::GCAmount, GameSaveData::kMaxGCAmount);
+    GameData::LotteryAmount = 0;
+    GameData::GCAmount = 0;
+
     GameData::DollarAmount = 0;
     Send("updateAssets", {{"values", R"([{"code":"02","value":100}])"}},
          "http://elsewhere.test/activity.html");

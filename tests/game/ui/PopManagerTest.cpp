@@ -4,12 +4,14 @@
 
 #include "engine/ui/Image.h"
 #include "game/state/Emun.h"
+#include "game/state/GameSaveData.h"
 #include "game/ui/EffTipsAnim.h"
 #include "game/ui/FreeGift.h"
 #include "tests/game/ui/GameScreenFixture.h"
 #include "tests/support/LogCapture.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace {
@@ -173,6 +175,33 @@ TEST_F(PopManagerTest, TheDollarButtonNeverShowsMoreThan199Point99) {
     mManager->CheckSlotsAwardState(Emun::AwardType::DOLLAR, 5000);
     EXPECT_EQ(mManager->dollarText->GetText(), "199.99");
     EXPECT_EQ(GameData::DollarAmount, 20000) << "the balance itself is not capped";
+}
+
+TEST_F(PopManagerTest, CreditsStopAtEachBalancesCapInsteadOfWrapping) {
+    Begin();
+    struct Case {
+        Emun::AwardType type;
+        int& balance;
+        int cap;
+        const char* key;
+    };
+    const Case cases[] = {
+        {Emun::AwardType::DOLLAR, GameData::DollarAmount, GameSaveData::kMaxDollarAmount, "DollarAmount"},
+        {Emun::AwardType::GC, GameData::GCAmount, GameSaveData::kMaxGCAmount, "GCAmount"},
+        {Emun::AwardType::INTEGRAL, GameData::LotteryAmount, GameSaveData::kMaxLotteryAmount,
+         "LotteryAmount"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        // Near the top of an int: a plain sum would wrap negative and be saved as such.
+        c.balance = std::numeric_limits<int>::max() - 100;
+        mManager->CheckSlotsAwardState(c.type, 1000);
+        EXPECT_EQ(c.balance, c.cap);
+        c.balance = c.cap - 10;
+        mManager->CheckSlotsAwardState(c.type, 1000);
+        EXPECT_EQ(c.balance, c.cap);
+        c.balance = 0;
+    }
 }
 
 TEST_F(PopManagerTest, ButtonTapsOpenTheirPopups) {
