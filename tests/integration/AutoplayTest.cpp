@@ -128,11 +128,19 @@ TEST(AutoplayTest, OneSeedPlaysOneGameAndThePageCarriesItsPlots) {
     EXPECT_EQ(report, ReportOf(b.output));
     EXPECT_GT(std::stoi(Fact(report, "drops")), 20) << report;
     EXPECT_NE(Fact(report, "balances at the end"), "") << report;
+    for (const char* figure : {"adverts shown", "time at 0 balls", "super bonus payouts"}) {
+        EXPECT_NE(Fact(report, figure), "") << figure << "\n" << report;
+    }
+    EXPECT_NE(a.output.find("\nwall time: "), std::string::npos) << a.output;
 
     std::ifstream file(first.File("report.html"));
     const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_NE(page.find("<svg"), std::string::npos);
-    EXPECT_NE(page.find("Box hits over time"), std::string::npos);
+    // Each balance on its own axes, dollars told in dollars, time in minutes, the wall time in the table.
+    for (const char* part :
+         {"Balls held", "Dollar balance", "GC balance", "Lottery points", "Super bonus", "Box hits over time",
+          ">$0</text>", "game time (minutes)", "<th>wall time</th>"}) {
+        EXPECT_NE(page.find(part), std::string::npos) << part;
+    }
     EXPECT_EQ(page.find("<script"), std::string::npos);
     EXPECT_EQ(page.find("src="), std::string::npos) << "the page must need nothing from outside";
 }
@@ -205,4 +213,8 @@ TEST(AutoplayTest, AnHourOfPlayReachesEveryFeatureAndLosesNoBall) {
     }
     EXPECT_GT(Counts(Fact(report, "timed modes run"))["party time"], 0);
     EXPECT_EQ(Fact(report, "balls lost outside the ground"), "0");
+    // Slot hands are told by their symbols' names, and an hour shows interstitials and the super bonus paid.
+    EXPECT_TRUE(std::regex_search(Fact(report, "slot spins"), std::regex("hands: [a-z]+-[a-z]+-[a-z]+")));
+    EXPECT_GT(std::stoi(Fact(report, "adverts shown")), 0) << "interstitials";
+    EXPECT_GT(std::stoi(Fact(report, "super bonus payouts")), 0);
 }
