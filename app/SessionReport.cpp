@@ -201,7 +201,8 @@ std::string Plot(const Chart& chart, const std::vector<double>& times) {
             minValue = std::min(minValue, v);
         }
     }
-    const double valueStep = NiceStep(maxValue - minValue > 0.0 ? maxValue - minValue : 1.0, 4);
+    // Every balance counts whole units (a dollar at the least on the dollar axis): no step below one.
+    const double valueStep = std::max(1.0, NiceStep(maxValue - minValue, 4));
     minValue = std::floor(minValue / valueStep) * valueStep;
     maxValue = std::max(minValue + valueStep, std::ceil(maxValue / valueStep) * valueStep);
     const double minutes = times.empty() ? 1.0 : std::max(1.0 / 6.0, times.back() / 60.0);
