@@ -357,7 +357,8 @@ void ScriptDriver::CommitOrThrow(const std::string& key) {
 Json ScriptDriver::Tree(const std::string& path) {
     std::vector<const engine::SceneObject*> stack;
     if (path.empty()) {
-        for (const engine::Scene* scene : {&mEngine.ActiveScene(), &mEngine.PersistentScene()}) {
+        // The active scene first: the stack takes the last pushed first.
+        for (const engine::Scene* scene : {&mEngine.PersistentScene(), &mEngine.ActiveScene()}) {
             for (auto it = scene->Roots().rbegin(); it != scene->Roots().rend(); ++it) {
                 stack.push_back(it->get());
             }
