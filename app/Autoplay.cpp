@@ -1,17 +1,23 @@
 #include "app/Autoplay.h"
 
+#include "app/UiReach.h"
+
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/sdk/Mediation.h"
+#include "engine/sdk/MediationService.h"
 #include "engine/ui/EventSystem.h"
 #include "game/state/GameConstData.h"
 #include "game/state/GameData.h"
 #include "game/state/ZodiacData.h"
 #include "game/table/BigBall.h"
 #include "game/table/SmallBall.h"
+#include "game/ui/ZodiacCollectSingleBase.h"
 
 #include <algorithm>
-#include <vector>
 #include <utility>
+#include <vector>
 
 namespace app {
 namespace {
@@ -50,14 +56,6 @@ const Panel kPanels[] = {
     {"MediationAdvert", "close", "close", false, true},
 };
 
-std::string PathOf(const engine::SceneObject& object) {
-    std::string path = object.Name();
-    for (const engine::SceneObject* p = object.Parent(); p != nullptr; p = p->Parent()) {
-        path = p->Name() + "/" + path;
-    }
-    return path;
-}
-
 /// The object at `path` below `parent`, or below the first of its descendants (breadth first) that has
 /// one: panels keep their buttons inside cards and frames.
 const engine::SceneObject* FindBelow(const engine::SceneObject& parent, const std::string& path) {
@@ -87,6 +85,53 @@ Autoplay::Autoplay(engine::Engine& engine, uint64_t seed) : mEngine(engine), mRh
     mReport.seed = seed;
 }
 
+Autoplay::~Autoplay() {
+    if (mAdvertListener >= 0) {
+        mEngine.Service<engine::MediationService>().Get().RemoveListener(mAdvertListener);
+    }
+}
+
+void Autoplay::ListenToAdverts() {
+    engine::MediationListener listener;
+    listener.interstitialDisplayed = [this](const std::string&) { AdvertShown(true); };
+    listener.rewardedDisplayed = [this](const std::string&) { AdvertShown(false); };
+    listener.interstitialHidden = [this](const std::string&) { AdvertHidden(); };
+    listener.rewardedHidden = [this](const std::string&) { AdvertHidden(); };
+    mAdvertListener = mEngine.Service<engine::MediationService>().Get().AddListener(std::move(listener));
+}
+
+void Autoplay::AdvertShown(bool interstitial) {
+    (interstitial ? mReport.interstitialsShown : mReport.rewardedShown)++;
+    mAdvertSince = mEngine.GetClock().GameTime();
+}
+
+void Autoplay::AdvertHidden() {
+    if (mAdvertSince >= 0.0) {
+        mReport.advertSeconds += mEngine.GetClock().GameTime() - mAdvertSince;
+        mAdvertSince = -1.0;
+    }
+}
+
+void Autoplay::Observe(double now) {
+    if (mLastObserved >= 0.0 && mHadNoBall) {
+        mReport.zeroBallSeconds += now - mLastObserved;
+    }
+    mLastObserved = now;
+    mHadNoBall = GameData::SurlusNormalBall <= 0;
+    // In party time the yellow wheel box pays out the super bonus; the prize may have come in the frame
+    // party time started or ended.
+    const std::vector<PlayLog::Prize>& prizes = PlayLog::Instance().Counts().prizes;
+    const bool party = mWasPartyTime || GameData::PartyTimeTigger;
+    for (; mPrizesSeen < prizes.size(); ++mPrizesSeen) {
+        const PlayLog::Prize& prize = prizes[mPrizesSeen];
+        if (party && prize.source == PlayLog::PrizeSource::Wheel && prize.colour == 0) {
+            mReport.superBonusPayouts++;
+            mReport.superBonusPaid += prize.amount;
+        }
+    }
+    mWasPartyTime = GameData::PartyTimeTigger;
+}
+
 bool Autoplay::OnTable() const {
     return GameData::FormalStart && mEngine.ActiveScene().Name() == "Velmoor";
 }
@@ -108,7 +153,10 @@ void Autoplay::Step() {
         mNextLostCheck = now;
         mNextBoostAsk = now + kBoostAskSeconds;
         mNextLightAsk = now + kLightAskSeconds;
+        mPrizesSeen = PlayLog::Instance().Counts().prizes.size();
+        ListenToAdverts();
     }
+    Observe(now);
     if (now + 1e-9 >= mNextSample) {
         Sample();
         mNextSample += kSampleSeconds;
@@ -161,6 +209,9 @@ bool Autoplay::HandleOpenPanels() {
         engine::SceneObject* object = mEngine.FindAny(panel.object);
         if (object == nullptr || !IsOpen(*object, panel.switched)) {
             mOfferTaken.erase(panel.object);
+            if (panel.object == std::string_view("zodiac")) {
+                mZodiacSelected = -1;
+            }
             continue;
         }
         if (panel.object == std::string_view("zodiac") && ClaimZodiacSigns(*object)) {
@@ -201,17 +252,20 @@ bool Autoplay::HandleOpenPanels() {
 
 bool Autoplay::ClickBelow(const engine::SceneObject& parent, const std::string& path) {
     const engine::SceneObject* button = FindBelow(parent, path);
-    return button != nullptr && mEngine.Service<engine::EventSystem>().ClickByPath(PathOf(*button)).empty();
+    return button != nullptr &&
+           mEngine.Service<engine::EventSystem>().ClickByPath(UiReach::PathOf(*button)).empty();
 }
 
 bool Autoplay::ClaimableSign(int& sign) const {
-    for (size_t s = 0; s < GameData::zodiacCollectList.size() && s < GameData::zodiacCollectAwardList.size() &&
-                       s < GameConstData::ZodiacNameList.size();
+    for (size_t s = 0;
+         s < GameData::zodiacCollectList.size() && s < GameData::zodiacCollectAwardList.size() &&
+         s < GameConstData::ZodiacNameList.size();
          ++s) {
         const auto& full = ZodiacData::Instance().zodaicPointDictionary;
         const auto it = full.find(GameConstData::ZodiacNameList[s]);
         if (it != full.end() && it->second > 0 && GameData::zodiacCollectList[s] >= it->second &&
-            GameData::zodiacCollectAwardList[s] != 3) {
+            GameData::zodiacCollectAwardList[s] != ZodiacCollectSingleBase::kPaid &&
+            mZodiacGivenUp.count(static_cast<int>(s)) == 0) {
             sign = static_cast<int>(s);
             return true;
         }
@@ -220,11 +274,32 @@ bool Autoplay::ClaimableSign(int& sign) const {
 }
 
 bool Autoplay::ClaimZodiacSigns(const engine::SceneObject& panel) {
+    if (mZodiacSelected >= 0) {
+        const int sign = mZodiacSelected;
+        mZodiacSelected = -1;
+        ClickBelow(panel, "btn_reward/rewardClick");
+        // The reward is paid as the button is pressed, or not at all.
+        if (static_cast<size_t>(sign) < GameData::zodiacCollectAwardList.size() &&
+            GameData::zodiacCollectAwardList[static_cast<size_t>(sign)] == ZodiacCollectSingleBase::kPaid) {
+            mReport.zodiacClaims++;
+        } else {
+            mZodiacGivenUp.insert(sign);
+            engine::Log::Info("autoplay: the zodiac panel does not pay the complete sign \"" +
+                              GameConstData::ZodiacNameList[static_cast<size_t>(sign)] + "\"; no more tries");
+        }
+        return true;
+    }
     int sign = 0;
-    if (!ClaimableSign(sign) || !ClickBelow(panel, GameConstData::ZodiacNameList[sign] + "/btn/buttonClick")) {
+    if (!ClaimableSign(sign)) {
         return false;
     }
-    mReport.zodiacClaims++;
+    if (!ClickBelow(panel, GameConstData::ZodiacNameList[static_cast<size_t>(sign)] + "/btn/buttonClick")) {
+        mZodiacGivenUp.insert(sign);
+        engine::Log::Info("autoplay: the tile of the complete zodiac sign \"" +
+                          GameConstData::ZodiacNameList[static_cast<size_t>(sign)] + "\" cannot be tapped");
+        return false;
+    }
+    mZodiacSelected = sign;
     return true;
 }
 
@@ -233,7 +308,8 @@ void Autoplay::AskForOffers(double now) {
     // asks now and then, not on every glance.
     const auto ask = [this](const char* name) {
         engine::SceneObject* button = mEngine.FindAny(name);
-        return button != nullptr && button->ActiveInHierarchy() && ClickBelow(*button->Parent(), button->Name());
+        return button != nullptr && button->ActiveInHierarchy() &&
+               ClickBelow(*button->Parent(), button->Name());
     };
     if (now + 1e-9 >= mNextBoostAsk) {
         mNextBoostAsk = now + kBoostAskSeconds;
@@ -277,7 +353,8 @@ SessionReport::Sample Autoplay::Now() const {
 void Autoplay::CheckLostBalls() {
     const auto check = [this](const auto& list) {
         for (const auto& ball : list) {
-            if (ball && ball->Object().GetTransform().Position().y < kLostBelowY && mLost.insert(ball.Get()).second) {
+            if (ball && ball->Object().GetTransform().Position().y < kLostBelowY &&
+                mLost.insert(ball.Get()).second) {
                 mReport.ballsLost++;
             }
         }
@@ -290,9 +367,14 @@ SessionReport Autoplay::Report() const {
     SessionReport report = mReport;
     report.tally = PlayLog::Instance().Counts();
     report.seconds = mPlayStart < 0.0 ? 0.0 : mEngine.GetClock().GameTime() - mPlayStart;
+    if (mAdvertSince >= 0.0) {
+        report.advertSeconds += mEngine.GetClock().GameTime() - mAdvertSince;
+    }
+    report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - mWallStart).count();
     report.smallBallsOnTable = static_cast<int>(GameData::smallBallList.size());
     report.bigBallsOnTable = static_cast<int>(GameData::bigBallList.size());
-    if (mPlayStart >= 0.0 && (report.samples.empty() || report.samples.back().seconds + 1e-6 < report.seconds)) {
+    if (mPlayStart >= 0.0 &&
+        (report.samples.empty() || report.samples.back().seconds + 1e-6 < report.seconds)) {
         report.samples.push_back(Now());
     }
     return report;

@@ -2,6 +2,7 @@
 
 #include "app/SessionReport.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -11,7 +12,7 @@
 namespace engine {
 class Engine;
 class SceneObject;
-}
+} // namespace engine
 
 namespace app {
 
@@ -41,6 +42,9 @@ public:
 
     /// The engine must outlive the player.
     Autoplay(engine::Engine& engine, uint64_t seed);
+    ~Autoplay();
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
 
     /// Decides and queues this frame's touches; samples the balances when due.
     void Step();
@@ -57,9 +61,10 @@ private:
     bool HandleOpenPanels();
     /// Taps the button at `path` below `parent` as a finger would; false if it cannot be tapped.
     bool ClickBelow(const engine::SceneObject& parent, const std::string& path);
-    /// A complete zodiac sign whose prize is still unpaid, if there is one.
+    /// A complete zodiac sign whose prize is still unpaid and not given up on, if there is one.
     bool ClaimableSign(int& sign) const;
-    /// Claims one complete sign in the open zodiac panel; true if it pressed its button.
+    /// Claims one complete sign in the open zodiac panel as a person does: taps its tile, then, at the next
+    /// glance, the reward button. True if it pressed either.
     bool ClaimZodiacSigns(const engine::SceneObject& panel);
     void OpenZodiacPanelWhenASignIsComplete();
     /// Taps the boost and light buttons when their time has come.
@@ -68,6 +73,12 @@ private:
     /// The balances as they are now.
     SessionReport::Sample Now() const;
     void CheckLostBalls();
+    /// Counts the adverts shown and their time on screen through the mediation SDK's call-backs.
+    void ListenToAdverts();
+    void AdvertShown(bool interstitial);
+    void AdvertHidden();
+    /// Adds this step's share of the time at 0 balls and the super-bonus payouts credited since the last.
+    void Observe(double now);
 
     engine::Engine& mEngine;
     std::mt19937_64 mRhythm;
@@ -81,6 +92,21 @@ private:
     double mNextLightAsk = 0.0;
     bool mReleasePending = false;
     std::set<const void*> mLost;
+    const std::chrono::steady_clock::time_point mWallStart = std::chrono::steady_clock::now();
+    /// The mediation listener's id, or -1 before play starts.
+    int mAdvertListener = -1;
+    /// Game time the advert on screen came, or -1 when none is.
+    double mAdvertSince = -1.0;
+    double mLastObserved = -1.0;
+    bool mHadNoBall = false;
+    bool mWasPartyTime = false;
+    size_t mPrizesSeen = 0;
+    /// The sign whose tile was tapped in the open zodiac panel, its reward button not yet pressed; -1 for
+    /// none.
+    int mZodiacSelected = -1;
+    /// Signs whose reward button was pressed once without paying: the panel refuses them (their stored
+    /// states disagree), and a person stops trying.
+    std::set<int> mZodiacGivenUp;
     /// Offers whose advert button was pressed, by popup name, with the game time of the press.
     std::map<std::string, double> mOfferTaken;
 };

@@ -130,7 +130,7 @@ std::string CommandLine::Usage() {
            "\n"
            "Script commands, one a line, each answered by one JSON line:\n"
            "  tap X Y | press X Y | drag X Y | release | swipe X1 Y1 X2 Y2 SECONDS\n"
-           "  wait SECONDS | frames N | click PATH | find NAME | dump | quit\n"
+           "  wait SECONDS | frames N | click PATH | find NAME | tree [PATH] | dump | quit\n"
            "  get KEY | set KEY int|float|string VALUE | del KEY\n"
            "Coordinates are in the 720 x 1280 reference frame, origin bottom left.\n";
 }

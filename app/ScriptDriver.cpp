@@ -1,11 +1,16 @@
 #include "app/ScriptDriver.h"
 
+#include "app/UiReach.h"
+
 #include "engine/base/Log.h"
 #include "engine/base/Utf8.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Canvas.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <sstream>
 #include <stdexcept>
@@ -31,13 +36,24 @@ double Number(const std::string& text, const char* what) {
     throw CommandError(std::string(what) + " must be a number, not \"" + text + "\"");
 }
 
-// A coordinate of the reference frame; a double beyond the float range has no float to become.
-float Coordinate(const std::string& text, const char* what) {
+// A coordinate of the 720 x 1280 reference frame, edges included: a finger cannot touch beyond the screen.
+float Coordinate(const std::string& text, const char* what, float extent) {
     const double v = Number(text, what);
-    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
-        throw CommandError(std::string(what) + " is out of the float range");
+    if (v < 0.0 || v > static_cast<double>(extent)) {
+        char limit[16];
+        std::snprintf(limit, sizeof limit, "%.0f", extent);
+        throw CommandError(std::string(what) + " " + text + " is outside the 720 x 1280 frame (0 to " +
+                           limit + ")");
     }
     return static_cast<float>(v);
+}
+
+float X(const std::string& text, const char* what) {
+    return Coordinate(text, what, engine::Canvas::kReferenceWidth);
+}
+
+float Y(const std::string& text, const char* what) {
+    return Coordinate(text, what, engine::Canvas::kReferenceHeight);
 }
 
 // A number of frames to run, rounded to the nearest; more than an int holds is refused before any cast.
@@ -72,7 +88,7 @@ std::string ScriptDriver::Execute(std::string_view line) {
     std::vector<std::string> args;
     std::string word;
     // Object names may hold spaces ("Main Camera"): find and click take the rest of the line.
-    if (command == "find" || command == "click") {
+    if (command == "find" || command == "click" || command == "tree") {
         std::string rest;
         std::getline(in, rest);
         size_t start = rest.find_first_not_of(' ');
@@ -121,8 +137,12 @@ Json ScriptDriver::Run(const std::string& command, const std::vector<std::string
     using engine::InputEventType;
     if (command == "tap" || command == "press" || command == "drag") {
         NeedArgs(args, 2, (command + " X Y").c_str());
-        engine::Vector2 p{Coordinate(args[0], "X"), Coordinate(args[1], "Y")};
+        engine::Vector2 p{X(args[0], "X"), Y(args[1], "Y")};
+        Json answer;
         if (command == "tap") {
+            // What the finger lands on is decided as it touches, before the frame can change the interface.
+            const engine::SceneObject* hit = UiReach::HitAt(mEngine, p);
+            answer["hit"] = hit != nullptr ? UiReach::PathOf(*hit) : "table";
             mEngine.QueueInput(InputEventType::Press, p);
             Frames(1);
             mEngine.QueueInput(InputEventType::Release, p);
@@ -130,7 +150,8 @@ Json ScriptDriver::Run(const std::string& command, const std::vector<std::string
             mEngine.QueueInput(command == "press" ? InputEventType::Press : InputEventType::Drag, p);
         }
         Frames(1);
-        return {{"frame", mEngine.GetClock().FrameCount()}};
+        answer["frame"] = mEngine.GetClock().FrameCount();
+        return answer;
     }
     if (command == "release") {
         NeedArgs(args, 0, "release");
@@ -140,8 +161,8 @@ Json ScriptDriver::Run(const std::string& command, const std::vector<std::string
     }
     if (command == "swipe") {
         NeedArgs(args, 5, "swipe X1 Y1 X2 Y2 SECONDS");
-        engine::Vector2 from{Coordinate(args[0], "X1"), Coordinate(args[1], "Y1")};
-        engine::Vector2 to{Coordinate(args[2], "X2"), Coordinate(args[3], "Y2")};
+        engine::Vector2 from{X(args[0], "X1"), Y(args[1], "Y1")};
+        engine::Vector2 to{X(args[2], "X2"), Y(args[3], "Y2")};
         double seconds = Number(args[4], "SECONDS");
         if (seconds < 0.0) {
             throw CommandError("SECONDS must not be negative");
@@ -180,6 +201,13 @@ Json ScriptDriver::Run(const std::string& command, const std::vector<std::string
         NeedArgs(args, 1, "click PATH");
         if (!mClick) {
             throw CommandError("there is no UI to click in this build");
+        }
+        // A player taps only what is on screen and on top; an object they cannot reach is an error here
+        // rather than a click no player could make.
+        if (const engine::SceneObject* object = mEngine.FindAny(args[0])) {
+            if (std::string why = UiReach::WhyUnreachable(mEngine, *object); !why.empty()) {
+                throw CommandError(why);
+            }
         }
         std::string error = mClick(args[0]);
         if (!error.empty()) {
@@ -262,6 +290,12 @@ Json ScriptDriver::Run(const std::string& command, const std::vector<std::string
                 {"active", object->ActiveInHierarchy()},
                 {"position", Vec3(object->GetTransform().Position())}};
     }
+    if (command == "tree") {
+        if (args.size() > 1) {
+            throw CommandError("usage: tree [PATH]");
+        }
+        return Tree(args.empty() ? "" : args[0]);
+    }
     if (command == "dump") {
         NeedArgs(args, 0, "dump");
         return Dump();
@@ -280,6 +314,37 @@ void ScriptDriver::CommitOrThrow(const std::string& key) {
                            "\" is not stored yet: the settings store cannot commit");
         throw CommandError("not stored: the settings store cannot commit (the change stays pending)");
     }
+}
+
+Json ScriptDriver::Tree(const std::string& path) {
+    std::vector<const engine::SceneObject*> stack;
+    if (path.empty()) {
+        // The active scene first: the stack takes the last pushed first.
+        for (const engine::Scene* scene : {&mEngine.PersistentScene(), &mEngine.ActiveScene()}) {
+            for (auto it = scene->Roots().rbegin(); it != scene->Roots().rend(); ++it) {
+                stack.push_back(it->get());
+            }
+        }
+    } else if (const engine::SceneObject* root = mEngine.FindAny(path)) {
+        stack.push_back(root);
+    } else {
+        throw CommandError("no object \"" + path + "\"");
+    }
+    // Depth first in hierarchy order, the order the interface is drawn in.
+    Json objects = Json::array();
+    while (!stack.empty()) {
+        const engine::SceneObject* object = stack.back();
+        stack.pop_back();
+        Json entry = {{"path", UiReach::PathOf(*object)}, {"active", object->ActiveInHierarchy()}};
+        if (const std::optional<engine::Rect> rect = UiReach::ScreenRect(*object)) {
+            entry["rect"] = Json::array({rect->x, rect->y, rect->width, rect->height});
+        }
+        objects.push_back(std::move(entry));
+        for (auto it = object->Children().rbegin(); it != object->Children().rend(); ++it) {
+            stack.push_back(it->get());
+        }
+    }
+    return {{"objects", std::move(objects)}};
 }
 
 Json ScriptDriver::Dump() {

@@ -40,6 +40,9 @@ private:
     /// Commits the store's pending changes; a refused commit is logged and becomes the answer's error.
     void CommitOrThrow(const std::string& key);
     nlohmann::json Dump();
+    /// Every object below `path` (every scene's, when empty) with its path, active flag and rectangle on
+    /// screen.
+    nlohmann::json Tree(const std::string& path);
 
     engine::Engine& mEngine;
     float mFrameDelta;

@@ -10,7 +10,8 @@
 namespace app {
 
 /// What an autoplay session did, and how to tell it: as text for the terminal and as an HTML page with
-/// inline SVG plots. It holds game facts only (no wall-clock figures), so one seed gives one report.
+/// inline SVG plots. Every figure but the wall time is a game fact, so one seed gives one report; the wall
+/// time stands on a line of its own ("wall time: ...") that comparisons of two runs leave out.
 struct SessionReport {
     /// The balances at one moment of game time.
     struct Sample {
@@ -40,6 +41,17 @@ struct SessionReport {
     int bigBallsOnTable = 0;
     /// Balls that fell out of the world somewhere other than the ground below the table.
     int ballsLost = 0;
+    /// Adverts that came on screen, and the game seconds adverts of either kind were on screen in all.
+    int interstitialsShown = 0;
+    int rewardedShown = 0;
+    double advertSeconds = 0.0;
+    /// Game seconds on the table with no ball to drop.
+    double zeroBallSeconds = 0.0;
+    /// Super-bonus payouts (party time's yellow wheel prize) and the lottery points they paid.
+    int superBonusPayouts = 0;
+    long long superBonusPaid = 0;
+    /// Seconds of the real clock the session took.
+    double wallSeconds = 0.0;
     /// Balances every ten seconds, from the start of play; the last one is the end.
     std::vector<Sample> samples;
 

@@ -88,7 +88,7 @@ TEST(AppScriptTest, EveryCommandIsAnsweredWithOneJsonLine) {
     testsupport::TempDir data;
     // clang-format off
     const std::vector<Step> steps = {
-        {"tap 360 640", kOk},
+        {"tap 360 640", {{"ok", true}, {"hit", "table"}}}, // the loading screen catches no taps
         {"press 100 200", kOk},
         {"drag 150 200", kOk},
         {"release", kOk},
@@ -120,6 +120,52 @@ TEST(AppScriptTest, EveryCommandIsAnsweredWithOneJsonLine) {
     RunSteps(steps, data);
 }
 
+TEST(AppScriptTest, TapsAndClicksReachOnlyWhatAPlayerCanReachInTheFrame) {
+    testsupport::TempDir data;
+    // A first start: the redemption guide covers the table about 3 s into the game scene, which follows the
+    // loading scene's 100 frames; its button leads to the redemption popup.
+    // clang-format off
+    const std::vector<Step> steps = {
+        {"wait 6", kOk},
+        {"tap 360 560", {{"ok", true}, {"hit", "GameCanvas/guide_redeem"}}},
+        {"click btn_zodiac", kFailed, "a tap at its centre (60, 1120) lands on \"GameCanvas/guide_redeem\""},
+        {"click GameCanvas/zodiac/noThanks", kFailed, "no part on screen"},        // a closed popup: scale 0
+        {"click btn_guide_give", kFailed, "is not active"},                         // shown after the popup
+        {"click btn_guid_redeem", kOk},
+        {"wait 1", kOk},
+        {"click btn_zodiac", kFailed, "lands on \"GameCanvas/pop_redeem_bg\""},      // under the open popup
+        {"tree GameCanvas/btn_zodiac", kOk, "", [](const nlohmann::json& a) {
+             ASSERT_GE(a["objects"].size(), 2u);
+             EXPECT_EQ(a["objects"][0], nlohmann::json({{"path", "GameCanvas/btn_zodiac"}, {"active", true},
+                                                        {"rect", {10.0, 1070.0, 100.0, 100.0}}}));
+             EXPECT_EQ(a["objects"][1]["path"].get<std::string>().rfind("GameCanvas/btn_zodiac/", 0), 0u);
+         }},
+        {"tree", kOk, "", [](const nlohmann::json& a) {
+             bool camera = false;
+             bool giveButton = false;
+             for (const auto& o : a["objects"]) {
+                 if (o["path"] == "Main Camera") {
+                     camera = !o.contains("rect"); // not part of the interface
+                 }
+                 if (o["path"] == "GameCanvas/guide_give/gift/btn_guide_give") {
+                     giveButton = o["active"] == false && o["rect"].size() == 4u;
+                 }
+             }
+             EXPECT_TRUE(camera);
+             EXPECT_TRUE(giveButton);
+         }},
+        {"tree nobody", kFailed, "no object"},
+        {"tap 720 1280", kOk},                                                      // the edges are inside
+        {"tap 720.5 3", kFailed, "X 720.5 is outside the 720 x 1280 frame"},
+        {"press 3 -1", kFailed, "Y -1 is outside"},
+        {"drag 3 1281", kFailed, "Y 1281 is outside"},
+        {"swipe 0 0 10 -3 0.1", kFailed, "Y2 -3 is outside"},
+        {"quit", kOk},
+    };
+    // clang-format on
+    RunSteps(steps, data);
+}
+
 TEST(AppScriptTest, TextThatIsNotUtf8AndHugeCountsAreAnsweredNotFatal) {
     testsupport::TempDir data;
     {
@@ -143,7 +189,7 @@ TEST(AppScriptTest, TextThatIsNotUtf8AndHugeCountsAreAnsweredNotFatal) {
         {"frames 1e10", kFailed, "frames"},
         {"wait 1e300", kFailed, "frames"},
         {"swipe 0 0 1 1 1e300", kFailed, "frames"},
-        {"tap 1e300 5", kFailed, "X is out of the float range"},
+        {"tap 1e300 5", kFailed, "X 1e300 is outside the 720 x 1280 frame"},
         {"frames 2", kOk},
         {"quit", kOk},
     };
