@@ -13,6 +13,7 @@
 #include "framework/share/StatisticSpeaker.h"
 #include "game/net/HttpManager.h"
 #include "game/net/ServerPayloads.h"
+#include "game/state/Emun.h"
 #include "game/state/GameConstData.h"
 #include "game/state/GameData.h"
 #include "game/table/Velmoor.h"
@@ -369,13 +370,23 @@ bool ActivityManager::CreditAssets(const std::string& values) {
             return false;
         }
     }
+    PopManager* pop = Velmoor::popManager.Get();
     for (const WebViewAssets& asset : assets) {
         if (asset.code == "02") {
             Credit(GameData::DollarAmount, asset.value);
+            if (pop != nullptr) {
+                pop->ShowCredit(Emun::AwardType::DOLLAR, asset.value);
+            }
         } else if (asset.code == "04") {
             Credit(GameData::LotteryAmount, asset.value);
+            if (pop != nullptr) {
+                pop->ShowCredit(Emun::AwardType::INTEGRAL, asset.value);
+            }
         } else if (asset.code == "05") {
             Credit(GameData::GCAmount, asset.value);
+            if (pop != nullptr) {
+                pop->ShowCredit(Emun::AwardType::GC, asset.value);
+            }
         }
     }
     return true;
