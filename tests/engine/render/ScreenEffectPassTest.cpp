@@ -135,3 +135,34 @@ TEST_F(ScreenEffectPassTest, AShaderThatCannotBeBuiltIsLoggedOnceAndLeftOut) {
     effect->SetShader("fx/tint.frag");
     EXPECT_TRUE(Near(Pixel(DrawOverRed(), 40, 16), {128, 128, 0})) << "a good shader still draws";
 }
+
+TEST_F(ScreenEffectPassTest, AMultisampledViewIsResolvedBeforeItIsRedrawn) {
+    // The window's picture is multisampled: the copy must resolve it rather than fail.
+    GLuint framebuffer = 0;
+    GLuint color = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_RGBA8, gl.Width(), gl.Height());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    glViewport(0, 0, gl.Width(), gl.Height());
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    testsupport::LogCapture log;
+    pass->Draw(Viewport{0, 0, gl.Width(), gl.Height()});
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_TRUE(log.Warnings().empty());
+    EXPECT_EQ(pass->DrawnFrames(), 1);
+    // Resolve into the test's own framebuffer to look at it.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gl.Framebuffer());
+    glBlitFramebuffer(0, 0, gl.Width(), gl.Height(), 0, 0, gl.Width(), gl.Height(), GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    const std::vector<uint8_t> pixels = gl.ReadPixels();
+    EXPECT_TRUE(Near(Pixel(pixels, 4, 16), {0, 0, 255}));
+    EXPECT_TRUE(Near(Pixel(pixels, 40, 16), {128, 128, 0}));
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &color);
+}
