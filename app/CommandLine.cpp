@@ -76,6 +76,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
         } else if (a == "--autoplay") {
             cl.autoplay = true;
+        } else if (a == "--fps") {
+            cl.fps = true;
         } else if (a == "--report") {
             if (!value(cl.report)) {
                 return std::nullopt;
@@ -127,6 +129,7 @@ std::string CommandLine::Usage() {
            "  --script FILE       drive the run with commands from FILE, or - for standard input\n"
            "  --autoplay          play like a person (taps, takes reward offers) and print a session report\n"
            "  --report FILE       also write the session report to FILE as an HTML page with plots\n"
+           "  --fps               show the frame rate over the game\n"
            "\n"
            "Script commands, one a line, each answered by one JSON line:\n"
            "  tap X Y | press X Y | drag X Y | release | swipe X1 Y1 X2 Y2 SECONDS\n"

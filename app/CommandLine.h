@@ -32,6 +32,8 @@ struct CommandLine {
     bool autoplay = false;
     /// HTML file the autoplay's session report is also written to; empty for none.
     std::string report;
+    /// Show the frame-rate readout over the game.
+    bool fps = false;
 
     /// Parses argv; nothing, with `error` set, on an unknown option or a bad value.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

@@ -9,13 +9,16 @@
 #include "engine/core/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneObject.h"
 #include "engine/device/DesktopDevice.h"
 #include "engine/device/DeviceServices.h"
 #include "engine/render/PngEncoder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/ScreenEffectPass.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/sdk/MediationService.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/video/VideoSystem.h"
 #include "engine/webview/WebViews.h"
@@ -23,6 +26,7 @@
 #include "framework/sdk/FrameworkTypes.h"
 #include "game/GameTypes.h"
 #include "game/state/GameConstData.h"
+#include "game/ui/FpsViewer.h"
 
 #include <atomic>
 #include <chrono>
@@ -100,6 +104,15 @@ int RunBounded(engine::Engine& engine, const app::CommandLine& cl, app::Autoplay
     return 0;
 }
 
+/// Puts the frame-rate readout on a canvas of its own over every other one, kept across scene changes.
+void ShowFps(engine::Engine& engine) {
+    constexpr int kOverEverything = 1000;
+    engine::SceneObject* host = engine.CreateObject("FpsViewer");
+    host->AddComponent<engine::Canvas>()->SetSortingOrder(kOverEverything);
+    host->AddComponent<FpsViewer>();
+    engine.MarkPersistent(host);
+}
+
 /// Opens the window and gives its renderer the passes of the picture, bottom layer first.
 std::unique_ptr<engine::Window> OpenWindow(engine::Engine& engine, const app::CommandLine& cl) {
     engine::WindowOptions options;
@@ -110,6 +123,7 @@ std::unique_ptr<engine::Window> OpenWindow(engine::Engine& engine, const app::Co
     }
     engine::Renderer& renderer = window->GetRenderer();
     renderer.AddPass(std::make_unique<engine::SceneRenderer>(engine));
+    renderer.AddPass(std::make_unique<engine::ScreenEffectPass>(engine));
     renderer.AddPass(std::make_unique<engine::UiRenderer>(engine));
     // Without a sound device the game (and its videos) play on silently; OpenDevice has said why in the log.
     engine.Service<engine::VideoSystem>().SetOutputs(true, engine.Service<engine::AudioMixer>().OpenDevice());
@@ -239,6 +253,9 @@ int main(int argc, char** argv) {
         if (!engine.LoadScene(cl.scene)) {
             std::cerr << "velmoor: cannot load the scene " << cl.scene << "\n";
             return 1;
+        }
+        if (cl.fps) {
+            ShowFps(engine);
         }
         // Opened after the scene loads, so that the first measured frame does not include the load.
         // Scripts drive the engine frame by frame at their own pace, so they run headless.

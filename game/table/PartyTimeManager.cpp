@@ -13,6 +13,7 @@
 #include "game/ui/EffTipsAnim.h"
 #include "game/ui/GuidePartyTime.h"
 #include "game/ui/PopManager.h"
+#include "game/ui/RippleEffect.h"
 
 #include <algorithm>
 
@@ -24,6 +25,8 @@ constexpr int kLampCount = 9;
 constexpr int kPartyTimeSeconds = 30;
 /// Lamp index that puts every lamp back to normal and stops the party blink.
 constexpr int kLampsNormal = -1;
+/// Seconds between the droplets of the ripple over the table while party time runs.
+constexpr float kRippleDropInterval = 0.45f;
 
 /// Shows the lamp count on the lamps and the light button, which also stores it.
 void ShowLampCount() {
@@ -105,6 +108,9 @@ void PartyTimeManager::TiggerPartyTime() {
     if (effects != nullptr) {
         effects->PlaySlotsPartyTimeEffect();
     }
+    if (RippleEffect* ripple = RippleEffect::OnCamera(engine::Engine::Current())) {
+        ripple->Play(kRippleDropInterval);
+    }
     if (PopManager* popManager = Velmoor::popManager.Get()) {
         popManager->HideLight();
     }
@@ -123,6 +129,9 @@ void PartyTimeManager::CheckPartyTimeEndState() {
     EffectManager* effects = Velmoor::effectManager.Get();
     if (effects != nullptr) {
         effects->StopSlotsPartyTimeEffect();
+    }
+    if (RippleEffect* ripple = RippleEffect::OnCamera(engine::Engine::Current())) {
+        ripple->Stop();
     }
     PopManager* popManager = Velmoor::popManager.Get();
     if (!GameData::PartytimeAgain && popManager != nullptr && popManager->pop_partyTime) {

@@ -13,6 +13,7 @@
 #include "framework/share/StatisticSpeaker.h"
 #include "game/net/HttpManager.h"
 #include "game/net/ServerPayloads.h"
+#include "game/state/Emun.h"
 #include "game/state/GameConstData.h"
 #include "game/state/GameData.h"
 #include "game/state/GameSaveData.h"
@@ -364,16 +365,26 @@ bool ActivityManager::CreditAssets(const std::string& values) {
             return false;
         }
     }
+    PopManager* pop = Velmoor::popManager.Get();
     for (const WebViewAssets& asset : assets) {
         if (asset.code == "02") {
             GameData::DollarAmount = GameSaveData::AddCapped(GameData::DollarAmount, asset.value,
                                                              GameSaveData::kMaxDollarAmount, "DollarAmount");
+            if (pop != nullptr) {
+                pop->ShowCredit(Emun::AwardType::DOLLAR, asset.value);
+            }
         } else if (asset.code == "04") {
             GameData::LotteryAmount = GameSaveData::AddCapped(
                 GameData::LotteryAmount, asset.value, GameSaveData::kMaxLotteryAmount, "LotteryAmount");
+            if (pop != nullptr) {
+                pop->ShowCredit(Emun::AwardType::INTEGRAL, asset.value);
+            }
         } else if (asset.code == "05") {
             GameData::GCAmount = GameSaveData::AddCapped(GameData::GCAmount, asset.value,
                                                          GameSaveData::kMaxGCAmount, "GCAmount");
+            if (pop != nullptr) {
+                pop->ShowCredit(Emun::AwardType::GC, asset.value);
+            }
         }
     }
     return true;

@@ -21,6 +21,8 @@
 #include "game/ui/MakeFullEffTipsAnim.h"
 #include "game/ui/NumberText.h"
 #include "game/ui/PopOpps.h"
+#include "game/ui/UAddCoinAnim.h"
+#include "game/ui/UDiamondFlyAnim.h"
 #include "game/ui/UiBinding.h"
 #include "game/ui/ZodiacCollect.h"
 #include "game/ui/ZodiacTipSpine.h"
@@ -154,6 +156,13 @@ void PopManager::Start() {
     btnGCButtonBase = attachButtonBase(btnGC);
     btnDollarButtonBase = attachButtonBase(btnDollar);
     btnLotteryButtonBase = attachButtonBase(btnLottery);
+
+    gcAddCoin = Part<UAddCoinAnim>(FindOverlay("addCoin_gc"));
+    dollarAddCoin = Part<UAddCoinAnim>(FindOverlay("addCoin_money"));
+    lotteryAddCoin = Part<UAddCoinAnim>(FindOverlay("addCoin_lottery"));
+    gcCoinFly = Part<UDiamondFlyAnim>(FindOverlay("coinFly_gc"));
+    dollarCoinFly = Part<UDiamondFlyAnim>(FindOverlay("coinFly_money"));
+    lotteryCoinFly = Part<UDiamondFlyAnim>(FindOverlay("coinFly_lottery"));
 
     skeleton_hand = FindOverlay("skeleton_hand");
     engine::SetActive(skeleton_hand, false);
@@ -322,6 +331,8 @@ void PopManager::GameDataRecovery() {
 }
 
 void PopManager::CheckSlotsAwardState(Emun::AwardType awardType, int awardnNum) {
+    ShowCredit(awardType, awardnNum);
+
     switch (awardType) {
     case Emun::AwardType::GC:
         if (btnGCButtonBase) {
@@ -350,5 +361,41 @@ void PopManager::CheckSlotsAwardState(Emun::AwardType awardType, int awardnNum) 
         break;
     default:
         break;
+    }
+}
+
+void PopManager::ShowCredit(Emun::AwardType awardType, int amount) {
+    if (amount < 1) {
+        return;
+    }
+    UAddCoinAnim* label = nullptr;
+    UDiamondFlyAnim* coins = nullptr;
+    SceneObject* button = nullptr;
+    std::string shown = std::to_string(amount);
+    switch (awardType) {
+    case Emun::AwardType::GC:
+        label = gcAddCoin.Get();
+        coins = gcCoinFly.Get();
+        button = btnGC.Get();
+        break;
+    case Emun::AwardType::DOLLAR:
+        label = dollarAddCoin.Get();
+        coins = dollarCoinFly.Get();
+        button = btnDollar.Get();
+        shown = NumberText::TwoDecimals(amount / 100.0);
+        break;
+    case Emun::AwardType::INTEGRAL:
+        label = lotteryAddCoin.Get();
+        coins = lotteryCoinFly.Get();
+        button = btnLottery.Get();
+        break;
+    default:
+        return;
+    }
+    if (label != nullptr) {
+        label->Play(shown);
+    }
+    if (coins != nullptr && button != nullptr) {
+        coins->PlayAnim(nullptr, button->GetTransform());
     }
 }

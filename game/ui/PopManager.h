@@ -19,6 +19,8 @@ class GuideJackpot;
 class GuidePartyTime;
 class MakeFullEffTipsAnim;
 class PopOpps;
+class UAddCoinAnim;
+class UDiamondFlyAnim;
 class ZodiacCollect;
 class ZodiacTipSpine;
 
@@ -85,6 +87,10 @@ public:
     /// Credits `awardnNum` (cents for DOLLAR) to the balance of `awardType` and animates its button; other
     /// award types are not balances and credit nothing.
     void CheckSlotsAwardState(Emun::AwardType awardType, int awardnNum);
+    /// Shows a credit of `amount` (cents for DOLLAR) to the balance of `awardType`: a "+amount" label at
+    /// its button and a burst of coins flying into it. Changes no balance; nothing for other award types
+    /// or an amount below 1.
+    void ShowCredit(Emun::AwardType awardType, int amount);
 
     engine::Handle<EffTipsAnim> pop_smallBall;
     engine::Handle<EffTipsAnim> pop_boost;
@@ -132,6 +138,13 @@ public:
     engine::Handle<engine::Text> gcText;
     engine::Handle<engine::Text> dollarText;
     engine::Handle<engine::Text> lotteryText;
+    /// The "+amount" labels and coin bursts of the GC, dollar and lottery balances.
+    engine::Handle<UAddCoinAnim> gcAddCoin;
+    engine::Handle<UAddCoinAnim> dollarAddCoin;
+    engine::Handle<UAddCoinAnim> lotteryAddCoin;
+    engine::Handle<UDiamondFlyAnim> gcCoinFly;
+    engine::Handle<UDiamondFlyAnim> dollarCoinFly;
+    engine::Handle<UDiamondFlyAnim> lotteryCoinFly;
     /// Seconds left on the light count-down; drives its fill.
     float tiggerLightCount = 0.0f;
     /// The light count-down number shown, in seconds.

@@ -1,6 +1,10 @@
 #include "game/ui/RippleEffect.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/ScreenEffect.h"
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
@@ -17,7 +21,16 @@ std::array<float, 4> Droplet::MakeShaderParameter(float aspect) const {
     return {position.x * aspect, position.y, time, 0.0f};
 }
 
+RippleEffect* RippleEffect::OnCamera(Engine& engine) {
+    const auto& cameras = engine.Service<RenderWorld>().Cameras();
+    return cameras.empty() ? nullptr : cameras.front()->Object().GetComponent<RippleEffect>();
+}
+
 void RippleEffect::Start() {
+    mScreenEffect = Object().GetComponent<ScreenEffect>();
+    if (!mScreenEffect) {
+        mScreenEffect = Object().AddComponent<ScreenEffect>();
+    }
     BakeGradient();
     UpdateShaderParameters();
 }
@@ -43,6 +56,26 @@ void RippleEffect::Emit(Vector2 position) {
     dropCount = (dropCount + 1) % static_cast<int>(droplets.size());
 }
 
+void RippleEffect::Play(float interval) {
+    dropInterval = interval;
+    timer = 0.0f;
+    Random& random = GetEngine().GetRandom();
+    Emit(Vector2(random.Value(), random.Value()));
+    UpdateShaderParameters();
+}
+
+bool RippleEffect::IsRippling() const {
+    // A ring has gone when its waveform has run out (age 1) at the screen's farthest point.
+    const float aspect = Canvas::kReferenceWidth / Canvas::kReferenceHeight;
+    const float farthest = std::sqrt(aspect * aspect + 1.0f);
+    for (const Droplet& droplet : droplets) {
+        if (droplet.time < 1.0f + farthest) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void RippleEffect::Stop() {
     dropInterval = 0.0f;
     timer = 0.0f;
@@ -61,6 +94,15 @@ void RippleEffect::UpdateShaderParameters() {
     material.reflectionColor = reflectionColor;
     material.refractionStrength = refractionStrength;
     material.reflectionStrength = reflectionStrength;
+    if (ScreenEffect* effect = mScreenEffect.Get()) {
+        effect->SetShader(shader);
+        effect->SetPoints(material.drops);
+        effect->SetFloat("uRefraction", refractionStrength);
+        effect->SetFloat("uReflection", reflectionStrength);
+        effect->SetColor("uReflectionColor", reflectionColor);
+        effect->SetLookup(gradTexture);
+        effect->SetVisible(IsRippling());
+    }
 }
 
 float RippleEffect::SampleWaveform(float t) const {

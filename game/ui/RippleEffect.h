@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Handle.h"
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
@@ -9,6 +10,11 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Engine;
+class ScreenEffect;
+} // namespace engine
 
 /// One ring of the ripple: where it fell (screen fractions, 0 ... 1 from the bottom left) and how long ago,
 /// in wave-time units.
@@ -40,14 +46,23 @@ struct RippleMaterial {
 
 /// A screen-space water ripple on the camera's picture: droplets fall every dropInterval seconds at random
 /// places (or where Emit puts them) and spread rings whose profile is the waveform curve, baked into a
-/// gradient texture. A render pass draws the picture through `material` and `gradTexture`.
+/// gradient texture. It feeds the engine's ScreenEffect on its object (added when missing) with `shader`,
+/// the droplets, `gradTexture` and the strengths, and shows it only while a ring is on the screen.
 class RippleEffect : public engine::ComponentOf<RippleEffect> {
 public:
     /// Pixels of the baked waveform.
     static constexpr int kGradientWidth = 2048;
 
+    /// The ripple on the first listed camera's object, or null.
+    static RippleEffect* OnCamera(engine::Engine& engine);
+
     void Start() override;
     void Update() override;
+
+    /// Lets droplets fall every `interval` seconds at random places, the first at once.
+    void Play(float interval);
+    /// Whether a droplet's ring is still on the screen.
+    bool IsRippling() const;
 
     /// Lets the next droplet (the oldest of the ring buffer) fall at `position` (screen fractions).
     void Emit(engine::Vector2 position);
@@ -68,7 +83,7 @@ public:
     /// Seconds between droplets falling on their own; 0 or less: none fall.
     float dropInterval = 0.5f;
     /// Resource name of the pass's shader.
-    std::string shader = "shader/RippleEffect";
+    std::string shader = "shader/RippleEffect.frag";
     std::array<Droplet, 3> droplets{};
     std::shared_ptr<engine::RgbaImage> gradTexture;
     RippleMaterial material;
@@ -77,4 +92,6 @@ public:
 
 private:
     void BakeGradient();
+
+    engine::Handle<engine::ScreenEffect> mScreenEffect;
 };

@@ -117,6 +117,8 @@ void UAddCoinAnim::PlayGraphicAnim(SceneObject& t) {
                    }
                },
                0.0f, kRiseSeconds)
+        // Easing in keeps the amount readable for most of its rise before it fades.
+        .SetEase(Ease::InQuad)
         .SetTarget(t);
 }
 

@@ -47,13 +47,14 @@ struct Step {
 // Runs the steps, which end in "quit", as one script and checks each answer against its step. A command
 // after the quit must get no answer.
 void RunSteps(const std::vector<Step>& steps, const testsupport::TempDir& data,
-              const std::string& shellPrefix = "") {
+              const std::string& shellPrefix = "", const std::string& options = "") {
     std::string script;
     for (const Step& step : steps) {
         script += step.command + "\n";
     }
     script += "dump\n";
-    RunResult r = RunVelmoor("--headless --data-dir " + data.Str(), script, &data, shellPrefix);
+    RunResult r =
+        RunVelmoor("--headless " + options + " --data-dir " + data.Str(), script, &data, shellPrefix);
     ASSERT_EQ(r.status, 0);
     ASSERT_EQ(r.lines.size(), steps.size()) << "one answer a command, nothing after quit";
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -247,4 +248,19 @@ TEST(AppScriptTest, CommandLineBasics) {
     EXPECT_EQ(bounded.status, 0);
     ASSERT_EQ(bounded.lines.size(), 1u);
     EXPECT_NE(bounded.lines[0].find("after 40 frames"), std::string::npos) << bounded.lines[0];
+}
+
+TEST(AppScriptTest, TheFpsFlagShowsTheFrameRateReadoutThroughTheSceneChange) {
+    for (const bool flag : {true, false}) {
+        SCOPED_TRACE(flag ? "--fps" : "without --fps");
+        testsupport::TempDir data;
+        const nlohmann::json shown = {{"exists", flag}};
+        RunSteps({{"frames 3", kOk},
+                  {"find FpsText", flag ? nlohmann::json{{"exists", true}, {"active", true}} : shown},
+                  {"wait 8", kOk},
+                  {"find Velmoor", {{"exists", true}}},
+                  {"find FpsText", flag ? nlohmann::json{{"exists", true}, {"active", true}} : shown},
+                  {"quit", kOk}},
+                 data, "", flag ? "--fps" : "");
+    }
 }

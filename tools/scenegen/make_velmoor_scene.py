@@ -700,7 +700,9 @@ def ui_objects():
 def scene():
     objects = [
         obj("Main Camera", tag="MainCamera", position=[-4.02, 3.91, 12.78], rotation=[7.88, -188.7, 0],
-            components=[comp("Camera", fieldOfView=CAMERA_FOV, nearClip=0.1, farClip=60, clearColor="#0D0A1F")]),
+            components=[comp("Camera", fieldOfView=CAMERA_FOV, nearClip=0.1, farClip=60, clearColor="#0D0A1F"),
+                        # Calm until party time starts it.
+                        comp("RippleEffect", dropInterval=0, refractionStrength=0.3, reflectionColor="#FFF2C8")]),
         obj("Velmoor", components=[comp("Velmoor"), comp("KestalInputController")]),
     ]
     objects.extend(table_objects())

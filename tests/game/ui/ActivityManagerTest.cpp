@@ -8,6 +8,8 @@
 #include "game/state/GameData.h"
 #include "game/state/GameSaveData.h"
 #include "game/table/Velmoor.h"
+#include "game/ui/UAddCoinAnim.h"
+#include "game/ui/UDiamondFlyAnim.h"
 #include "tests/game/table/TableSceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +170,21 @@ TEST_F(ActivityManagerTest, PageCreditsAreCheckedBeforeAnythingIsCredited) {
     Send("updateAssets", {{"values", R"([{"code":"02","value":100}])"}},
          "http://u@pages.test:8765/activity.html");
     EXPECT_EQ(GameData::DollarAmount, 0) << "only the activity page's own origin may credit";
+}
+
+TEST_F(ActivityManagerTest, PageCreditsShowTheirAmountsAtTheirBalances) {
+    Send("updateAssets",
+         {{"values", R"([{"code":"02","value":250},{"code":"04","value":500},{"code":"05","value":50}])"}});
+    const std::pair<const char*, const char*> shown[] = {
+        {"addCoin_money", "+2.50"}, {"addCoin_lottery", "+500"}, {"addCoin_gc", "+50"}};
+    for (const auto& [widget, text] : shown) {
+        SCOPED_TRACE(widget);
+        const UAddCoinAnim* labels = mEngine->FindAny(widget)->GetComponent<UAddCoinAnim>();
+        ASSERT_EQ(labels->Running().size() + labels->Loading().size(), 1u);
+        const auto& label = labels->Running().empty() ? labels->Loading().front() : labels->Running().front();
+        EXPECT_EQ(label->GetComponent<engine::Text>()->GetText(), text);
+    }
+    EXPECT_TRUE(mEngine->FindAny("coinFly_gc")->GetComponent<UDiamondFlyAnim>()->IsPlaying());
 }
 
 TEST_F(ActivityManagerTest, ClosingThePageMakesAFreshOneAndOpenUrlOpensTheBrowser) {
