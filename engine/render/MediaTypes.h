@@ -5,8 +5,8 @@ namespace engine {
 class TypeRegistry;
 
 /// Registers the visual components under their scene-file names, with the fields a scene may set:
-///   "Camera": "fieldOfView" (degrees), "nearClip", "farClip", "clearColor", "orthographic",
-///             "orthographicSize"
+///   "Camera": "fieldOfView" (degrees), "nearClip", "farClip", "shadowDistance", "clearColor",
+///             "orthographic", "orthographicSize"
 ///   "MeshRenderer": "mesh" (a built-in mesh or mesh resource), "material" (resource name)
 ///   "ParticleSystem": "duration" (seconds), "loop", "playOnAwake", "rate" (per second), "lifetime"
 ///                     (seconds), "speed", "size", "spread" (degrees), "color"

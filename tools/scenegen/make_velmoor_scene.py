@@ -46,6 +46,7 @@ FIELD_BOTTOM = 1.85
 FIELD_TOP = 5.60
 
 NAIL_RADIUS = 0.05
+NAIL_Z = 2.7  # where the game places the nails
 NAIL_BOUNCE = 0.6
 BALL_BOUNCE = 0.5
 BALL_ROLLING = 0.0
@@ -64,6 +65,9 @@ WHEEL_RADIUS = 0.87
 # The camera's poses are the game's; its vertical field of view is wide enough for the whole wheel below the
 # ladder board in the right view.
 CAMERA_FOV = 68
+# The key light's shadow map is spread over the view up to this distance: the cabinet's back is some 12 from
+# the camera, so every shadow on the table gets a texel of about a centimetre.
+SHADOW_DISTANCE = 16
 WHEEL_BALL_START = (-1.9, 0.045, 6.0)
 
 # ---- Small helpers -------------------------------------------------------------------------------------
@@ -163,7 +167,8 @@ MATERIALS = {
     "table_board_trim": {"color": "#E8C45A", "emission": "#3A2A08"},
     "table_backboard": {"color": "#1C1538"},
     "table_glass": {"color": [0.75, 0.85, 1.0, 0.14]},
-    "table_nail": {"color": "#E6E6F0", "emission": "#202028"},
+    "table_nail": {"color": "#B8BCC8"},
+    "table_nail_head": {"color": "#F2D27A", "emission": "#2A2008"},
     "table_chute": {"color": "#F2C94C", "emission": "#40300A"},
     "table_divider": {"color": "#D9B64A"},
     "table_cabinet": {"color": "#150F2B"},
@@ -228,15 +233,22 @@ def ball_prefab(name, radius, mass, material):
 
 
 def nail_prefab():
+    """A pin standing out of the back pane towards the player: a thin steel shank from the pane to a wide brass
+    head just behind the front pane. The collider keeps the nail's full radius and length; the shank is drawn
+    thinner so that, seen from the camera's height, its length shows beside the head, and the key light draws
+    its shadow on the pane."""
     length = FIELD_DEPTH - 0.03
+    back = GLASS_BACK_Z - NAIL_Z
+    front = GLASS_FRONT_Z - 0.03 - NAIL_Z
+    shank = 1.2 * NAIL_RADIUS
     return obj("nail", components=[
         comp("CylinderCollider", radius=NAIL_RADIUS, height=length, direction=2, bounciness=NAIL_BOUNCE,
              friction=0.1),
     ], children=[
-        obj("nailPin", rotation=[90, 0, 0], scale=[2 * NAIL_RADIUS, length / 2, 2 * NAIL_RADIUS],
-            components=[renderer("cylinder", "table_nail")]),
-        obj("nailHead", position=[0, 0, length / 2 + 0.01], rotation=[90, 0, 0], scale=[0.075, 0.01, 0.075],
-            components=[renderer("cylinder", "table_chute")]),
+        obj("nailPin", position=[0, 0, (back + front) / 2], rotation=[90, 0, 0],
+            scale=[shank, (front - back) / 2, shank], components=[renderer("cylinder", "table_nail")]),
+        obj("nailHead", position=[0, 0, front], rotation=[90, 0, 0], scale=[0.1, 0.012, 0.1],
+            components=[renderer("cylinder", "table_nail_head")]),
     ])
 
 
@@ -700,7 +712,8 @@ def ui_objects():
 def scene():
     objects = [
         obj("Main Camera", tag="MainCamera", position=[-4.02, 3.91, 12.78], rotation=[7.88, -188.7, 0],
-            components=[comp("Camera", fieldOfView=CAMERA_FOV, nearClip=0.1, farClip=60, clearColor="#0D0A1F")]),
+            components=[comp("Camera", fieldOfView=CAMERA_FOV, nearClip=0.1, farClip=60,
+                                       shadowDistance=SHADOW_DISTANCE, clearColor="#0D0A1F")]),
         obj("Velmoor", components=[comp("Velmoor"), comp("KestalInputController")]),
     ]
     objects.extend(table_objects())
