@@ -47,6 +47,7 @@ void RegisterMediaTypes(TypeRegistry& registry) {
         if (f.Has("material")) {
             r.SetMaterial(std::string_view(f.String("material")));
         }
+        r.SetCastShadows(f.Bool("castShadows", r.CastShadows()));
     });
 
     registry.Register<ParticleSystem>("ParticleSystem", [](ParticleSystem& p, const ComponentFields& f) {

@@ -222,6 +222,7 @@ struct SceneRenderer::Frame {
         float depth;                   // distance along the camera's forward axis, for sorting
         std::array<Vector3, 8> bounds; // world corners of the mesh's box
         bool rig = false;              // a skeleton's bone: unlit, both faces shown
+        bool castsShadow = true;
     };
 
     Vector3 cameraPosition;
@@ -456,7 +457,8 @@ void SceneRenderer::CollectMeshes(Frame& frame) {
                          NormalMatrix(rotation, scale),
                          Vector3::Dot(position - frame.cameraPosition, forward),
                          {},
-                         false};
+                         false,
+                         renderer->CastShadows()};
         const std::array<Vector3, 8> local = BoxCorners(data->bounds.min, data->bounds.max);
         for (size_t i = 0; i < local.size(); ++i) {
             item.bounds[i] = item.model.TransformAffine(local[i]);
@@ -560,8 +562,10 @@ void SceneRenderer::DrawShadowMap(const Frame& frame) {
                        frame.lightViewProjection.Data());
     const GLint model = gpu.depth.Uniform("uModel");
     for (const Frame::Item& item : frame.opaque) {
-        glUniformMatrix4fv(model, 1, GL_FALSE, item.model.Data());
-        item.mesh->Draw();
+        if (item.castsShadow) {
+            glUniformMatrix4fv(model, 1, GL_FALSE, item.model.Data());
+            item.mesh->Draw();
+        }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
