@@ -556,8 +556,8 @@ def display_objects():
                            components=[renderer("sphere", material)]))
     # Each ladder row is named in its wheel box colour, so that the colours say what they pay.
     for (prefix, material, y), picture in zip(rows, ("wheelLottery", "wheelDollars", "wheelGc")):
-        out.append(label("wheelLabel_" + picture, picture, [LADDER_X, y + 0.24, bz + 0.01], [0.56, 0.14]))
-    out.append(label("wheelLabelSuperBonus", "superBonus", [LADDER_X, LADDER_TOP + 0.66, bz + 0.01], [0.56, 0.14]))
+        out.append(label("wheelLabel_" + picture, picture, [LADDER_X, y + 0.27, bz + 0.01], [0.88, 0.22]))
+    out.append(label("wheelLabelSuperBonus", "superBonus", [LADDER_X, LADDER_TOP + 0.62, bz + 0.01], [0.88, 0.22]))
     gc_row = LADDER_TOP - 2 * LADDER_ROW
     for i in range(6):
         out.append(box("EF_light_blue_C%d" % i, [ladder_x(i), gc_row, bz + 0.01], [0.36, 0.36, 0.02],
