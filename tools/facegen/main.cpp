@@ -8,7 +8,7 @@
 // Digits are lit seven-segment figures; the twelve slot symbols are the zodiac signs drawn as strokes on
 // a tile whose colour tells what three of a kind pays (green dollars, gold lottery points, blue GC, purple
 // the zodiac ball, red jackpot time, orange small balls, teal big balls). A zodiac ball's picture wraps
-// round the sphere (longitude across, latitude down) with its sign in a light disc on either side; it is
+// round the sphere (longitude across, latitude down) with its sign in a light disc at four places; it is
 // grey, so the ball's material colour tints it. Labels are words set in the shipped DejaVu Sans Bold.
 // Everything is plain arithmetic (sqrt aside, which is exact in IEEE) with a home-made sine, so a run
 // reproduces the shipped pixels.
@@ -286,23 +286,25 @@ constexpr int kBallWidth = 256;
 constexpr int kBallHeight = 128;
 
 /// The picture a zodiac ball of `sign` (0 Aries … 11 Pisces) wraps round itself: a light disc with the
-/// sign in dark strokes at longitudes 90° and 270°, so one faces the player however the ball has rolled.
+/// sign in dark strokes at four longitudes a quarter turn apart, so one faces the player however the ball
+/// has rolled.
 engine::RgbaImage DrawZodiacBall(int sign) {
     Canvas canvas(kBallWidth, kBallHeight);
     const std::vector<Stroke> strokes = SignStrokes(sign);
-    const double radius = 34.0;
-    const double glyph = 50.0; // side of the strokes' unit box in pixels
+    const double radius = 29.0;
+    const double glyph = 44.0; // side of the strokes' unit box in pixels
     for (int y = 0; y < kBallHeight; ++y) {
         for (int x = 0; x < kBallWidth; ++x) {
-            canvas.Blend(x, y, {0.8, 0.8, 0.8}, 1.0);
-            for (double cx : {kBallWidth * 0.25, kBallWidth * 0.75}) {
+            canvas.Blend(x, y, {0.6, 0.6, 0.6}, 1.0);
+            for (double cx :
+                 {kBallWidth * 0.125, kBallWidth * 0.375, kBallWidth * 0.625, kBallWidth * 0.875}) {
                 const double dx = x + 0.5 - cx;
                 const double dy = y + 0.5 - kBallHeight * 0.5;
                 canvas.Blend(x, y, {1.0, 1.0, 1.0}, Coverage(radius - std::sqrt(dx * dx + dy * dy)));
                 const Point p{dx / glyph + 0.5, dy / glyph + 0.5};
                 if (p.x > -0.2 && p.x < 1.2 && p.y > -0.2 && p.y < 1.2) {
                     const double d = StrokesDistance(p, strokes) * glyph;
-                    canvas.Blend(x, y, {0.1, 0.08, 0.12}, Coverage(3.5 - d));
+                    canvas.Blend(x, y, {0.1, 0.08, 0.12}, Coverage(3.2 - d));
                 }
             }
         }
