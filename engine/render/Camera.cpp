@@ -28,6 +28,15 @@ void Camera::SetClipPlanes(float nearClip, float farClip) {
     mFar = farClip;
 }
 
+void Camera::SetShadowDistance(float distance) {
+    if (!(distance > 0.0f)) {
+        Log::Warning("a camera's shadow distance must be above 0 (got " + std::to_string(distance) +
+                     "); keeping " + std::to_string(mShadowDistance));
+        return;
+    }
+    mShadowDistance = distance;
+}
+
 float Camera::HalfHeightAt(float depth) const {
     return mOrthographic ? mOrthographicSize : depth * std::tan(mFieldOfView * 0.5f * Mathf::kDeg2Rad);
 }

@@ -25,6 +25,10 @@ public:
     void SetClearColor(const Color& color) { mClearColor = color; }
     bool Orthographic() const { return mOrthographic; }
     void SetOrthographic(bool orthographic) { mOrthographic = orthographic; }
+    /// How far in front of the camera the key light's shadows reach (world units, > 0); the shadow map's
+    /// detail is spread over the view up to here, so a small scene wants a short distance.
+    float ShadowDistance() const { return mShadowDistance; }
+    void SetShadowDistance(float distance);
     /// Half the view's height in world units when orthographic.
     float OrthographicSize() const { return mOrthographicSize; }
     void SetOrthographicSize(float halfHeight) { mOrthographicSize = halfHeight; }
@@ -45,6 +49,7 @@ private:
     float mFieldOfView = 60.0f;
     float mNear = 0.3f;
     float mFar = 1000.0f;
+    float mShadowDistance = 60.0f;
     Color mClearColor{0.19f, 0.30f, 0.47f, 1.0f};
     bool mOrthographic = false;
     float mOrthographicSize = 5.0f;

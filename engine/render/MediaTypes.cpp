@@ -24,6 +24,12 @@ void RegisterMediaTypes(TypeRegistry& registry) {
         } else {
             c.SetClipPlanes(nearClip, farClip);
         }
+        const float shadowDistance = f.Float("shadowDistance", c.ShadowDistance());
+        if (!(shadowDistance > 0.0f)) {
+            f.Fail("field \"shadowDistance\" must be above 0");
+        } else {
+            c.SetShadowDistance(shadowDistance);
+        }
         c.SetClearColor(f.Col("clearColor", c.ClearColor()));
         c.SetOrthographic(f.Bool("orthographic", c.Orthographic()));
         c.SetOrthographicSize(f.Float("orthographicSize", c.OrthographicSize()));
@@ -41,6 +47,7 @@ void RegisterMediaTypes(TypeRegistry& registry) {
         if (f.Has("material")) {
             r.SetMaterial(std::string_view(f.String("material")));
         }
+        r.SetCastShadows(f.Bool("castShadows", r.CastShadows()));
     });
 
     registry.Register<ParticleSystem>("ParticleSystem", [](ParticleSystem& p, const ComponentFields& f) {

@@ -35,8 +35,14 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    /// Whether the mesh casts the key light's shadow (true unless set otherwise); a backdrop that stands
+    /// between the light and a scene's main stage would otherwise darken it.
+    bool CastShadows() const { return mCastShadows; }
+    void SetCastShadows(bool cast) { mCastShadows = cast; }
+
 private:
     std::string mMesh = "cube";
+    bool mCastShadows = true;
     std::shared_ptr<const MeshData> mMeshData;
     std::shared_ptr<const Material> mMaterial;
     std::string mPendingMaterial;

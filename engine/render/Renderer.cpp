@@ -66,11 +66,35 @@ RgbaImage Renderer::ReadFrame() const {
     const size_t row = static_cast<size_t>(mWidth) * 4;
     std::vector<std::uint8_t> bottomUp(row * static_cast<size_t>(mHeight));
     GLint readBefore = 0;
+    GLint drawBefore = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBefore);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBefore);
+    GLint samples = 0;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mFramebuffer);
+    glGetIntegerv(GL_SAMPLES, &samples);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer);
+    // Pixels cannot be read from a multisampled framebuffer: its samples are resolved into a plain one.
+    GLuint resolved = 0;
+    GLuint resolvedColor = 0;
+    if (samples > 0) {
+        glGenFramebuffers(1, &resolved);
+        glGenRenderbuffers(1, &resolvedColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolvedColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, mWidth, mHeight);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolvedColor);
+        glBlitFramebuffer(0, 0, mWidth, mHeight, 0, 0, mWidth, mHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, mWidth, mHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBefore));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawBefore));
+    if (resolved != 0) {
+        glDeleteFramebuffers(1, &resolved);
+        glDeleteRenderbuffers(1, &resolvedColor);
+    }
     image.pixels.resize(bottomUp.size());
     for (int y = 0; y < mHeight; ++y) {
         std::memcpy(&image.pixels[static_cast<size_t>(y) * row],

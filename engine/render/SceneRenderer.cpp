@@ -32,10 +32,14 @@
 namespace engine {
 namespace {
 
-// Square depth texture of the key light. The view it covers is cut at kShadowDistance in front of the
-// camera so that a far clip plane of 1000 does not spread the map's texels over empty space.
+// Square depth texture of the key light. The view it covers is cut at the camera's shadow distance so that
+// a far clip plane of 1000 does not spread the map's texels over empty space.
 constexpr int kShadowMapSize = 2048;
-constexpr float kShadowDistance = 60.0f;
+// Depth bias against self-shadowing, in shadow-map texels' widths: a surface facing the light needs about
+// one, one the light grazes a few. Measured in world units, a shadow does not vanish when the light's depth
+// range grows (a wide floor far below) while the caster sits close above its receiver (a ball on a shelf).
+constexpr float kFacingBiasTexels = 1.0f;
+constexpr float kGrazingBiasTexels = 4.0f;
 constexpr GLuint kColorUnit = 0;
 constexpr GLuint kShadowUnit = 1;
 
@@ -73,6 +77,7 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uShadowTexel;
+uniform vec2 uShadowBias; // (facing the light, grazed by it), in the shadow map's depth units
 out vec4 fragColor;
 
 // Share of the key light that reaches this point: 3 x 3 samples of the shadow map (percentage closer
@@ -82,7 +87,7 @@ float Lit(float facing) {
     if (p.z >= 1.0) {
         return 1.0;
     }
-    float bias = mix(0.004, 0.0008, facing);
+    float bias = mix(uShadowBias.y, uShadowBias.x, facing);
     float sum = 0.0;
     for (int x = -1; x <= 1; ++x) {
         for (int y = -1; y <= 1; ++y) {
@@ -217,6 +222,7 @@ struct SceneRenderer::Frame {
         float depth;                   // distance along the camera's forward axis, for sorting
         std::array<Vector3, 8> bounds; // world corners of the mesh's box
         bool rig = false;              // a skeleton's bone: unlit, both faces shown
+        bool castsShadow = true;
     };
 
     Vector3 cameraPosition;
@@ -224,6 +230,7 @@ struct SceneRenderer::Frame {
     float aspect = 1.0f;
     SceneMatrix viewProjection;
     SceneMatrix lightViewProjection;
+    std::array<float, 2> shadowBias{}; // facing and grazing, in the shadow map's depth units
     std::vector<Item> opaque;
     std::vector<Item> transparent;
 };
@@ -344,7 +351,7 @@ void SceneRenderer::Draw(const Viewport& viewport) {
     // The key light covers the camera's view up to the shadow distance, and reaches back towards the
     // light far enough to take in every mesh that may cast into it.
     const float nearClip = camera.NearClip();
-    const float farClip = std::min(camera.FarClip(), nearClip + kShadowDistance);
+    const float farClip = std::min(camera.FarClip(), nearClip + camera.ShadowDistance());
     const Vector3 forward = frame.cameraRotation * Vector3::Forward();
     const Vector3 right = frame.cameraRotation * Vector3::Right();
     const Vector3 up = frame.cameraRotation * Vector3::Up();
@@ -388,6 +395,9 @@ void SceneRenderer::Draw(const Viewport& viewport) {
     // Eye space looks along -z: the nearest point has the largest z.
     frame.lightViewProjection =
         SceneMatrix::Orthographic(lo.x, hi.x, lo.y, hi.y, -hi.z - 0.1f, -lo.z + 0.1f) * lightView;
+    const float texel = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(kShadowMapSize);
+    const float depthRange = hi.z - lo.z + 0.2f;
+    frame.shadowBias = {kFacingBiasTexels * texel / depthRange, kGrazingBiasTexels * texel / depthRange};
 
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
@@ -447,7 +457,8 @@ void SceneRenderer::CollectMeshes(Frame& frame) {
                          NormalMatrix(rotation, scale),
                          Vector3::Dot(position - frame.cameraPosition, forward),
                          {},
-                         false};
+                         false,
+                         renderer->CastShadows()};
         const std::array<Vector3, 8> local = BoxCorners(data->bounds.min, data->bounds.max);
         for (size_t i = 0; i < local.size(); ++i) {
             item.bounds[i] = item.model.TransformAffine(local[i]);
@@ -551,8 +562,10 @@ void SceneRenderer::DrawShadowMap(const Frame& frame) {
                        frame.lightViewProjection.Data());
     const GLint model = gpu.depth.Uniform("uModel");
     for (const Frame::Item& item : frame.opaque) {
-        glUniformMatrix4fv(model, 1, GL_FALSE, item.model.Data());
-        item.mesh->Draw();
+        if (item.castsShadow) {
+            glUniformMatrix4fv(model, 1, GL_FALSE, item.model.Data());
+            item.mesh->Draw();
+        }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -568,6 +581,7 @@ void SceneRenderer::DrawMeshes(const Frame& frame) {
     glUniform3f(gpu.lit.Uniform("uLightColor"), mLightColor.r, mLightColor.g, mLightColor.b);
     glUniform3f(gpu.lit.Uniform("uAmbient"), mAmbient.r, mAmbient.g, mAmbient.b);
     glUniform1f(gpu.lit.Uniform("uShadowTexel"), 1.0f / kShadowMapSize);
+    glUniform2f(gpu.lit.Uniform("uShadowBias"), frame.shadowBias[0], frame.shadowBias[1]);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, gpu.shadowMap);
     const GLint model = gpu.lit.Uniform("uModel");

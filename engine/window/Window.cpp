@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <ctime>
 #include <thread>
 
@@ -16,15 +17,20 @@ namespace {
 
 constexpr std::chrono::duration<double> kShortestFrame(1.0 / 60.0);
 
-SDL_Window* CreateSdlWindow(const WindowOptions& options, bool multisample) {
+// Edges are smoothed by drawing into a multisampled framebuffer of our own and resolving it into the
+// window (or the hidden window's picture) at the end of the frame: window systems differ in whether they
+// offer multisampled visuals (Xvfb's GLX may not), framebuffer objects are there wherever GL 3.3 is.
+constexpr int kWantedSamples = 4;
+
+SDL_Window* CreateSdlWindow(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
     return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -62,34 +68,19 @@ bool Window::Create(const WindowOptions& options) {
         Log::Error("cannot open a window: no window system answers (only SDL's " + driver + " video driver)");
         return false;
     }
-    // A hidden window draws offscreen, where the window system's multisampling does not reach.
-    const bool wantMultisample = !mHidden;
-    for (bool multisample : {wantMultisample, false}) {
-        mWindow = CreateSdlWindow(options, multisample);
-        if (mWindow != nullptr) {
-            mContext = SDL_GL_CreateContext(mWindow);
-            if (mContext != nullptr) {
-                if (wantMultisample && !multisample) {
-                    Log::Info("the GL driver gives no 4x multisampling; drawing without it");
-                }
-                break;
-            }
-            SDL_DestroyWindow(mWindow);
-            mWindow = nullptr;
-        }
-        if (!multisample) {
-            break;
-        }
+    mWindow = CreateSdlWindow(options);
+    if (mWindow != nullptr) {
+        mContext = SDL_GL_CreateContext(mWindow);
     }
     if (mContext == nullptr) {
         Log::Error(std::string("cannot make an OpenGL 3.3 core context: ") + SDL_GetError());
         return false;
     }
+    if (!MakeTargets()) {
+        return false;
+    }
     if (mHidden) {
         SDL_GL_SetSwapInterval(0);
-        if (!MakeOffscreenTarget()) {
-            return false;
-        }
     } else if (SDL_GL_SetSwapInterval(1) != 0) {
         Log::Info("no vsync; frames are paced by the clock");
         SDL_GL_SetSwapInterval(0);
@@ -99,7 +90,8 @@ bool Window::Create(const WindowOptions& options) {
     const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Log::Info(std::string(mHidden ? "hidden window" : "window") + " " + std::to_string(mDrawableWidth) +
               " x " + std::to_string(mDrawableHeight) + " pixels on " + SDL_GetCurrentVideoDriver() +
-              ", GL renderer " + (glRenderer != nullptr ? glRenderer : "unknown"));
+              ", GL renderer " + (glRenderer != nullptr ? glRenderer : "unknown") + ", " +
+              (mSamples > 0 ? std::to_string(mSamples) + "x multisampling" : "no multisampling"));
     mFrameStart = std::chrono::steady_clock::now();
     return true;
 }
@@ -108,7 +100,7 @@ Window::~Window() {
     if (mContext != nullptr) {
         SDL_GL_MakeCurrent(mWindow, mContext);
         mRenderer.reset();
-        DestroyOffscreenTarget();
+        DestroyTargets();
         SDL_GL_DeleteContext(mContext);
     }
     if (mWindow != nullptr) {
@@ -116,35 +108,71 @@ Window::~Window() {
     }
 }
 
-bool Window::MakeOffscreenTarget() {
+bool Window::MakeTargets() {
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    mSamples = std::min(kWantedSamples, static_cast<int>(maxSamples));
+    if (mSamples < 2) {
+        mSamples = 0;
+    }
+    glGenFramebuffers(1, &mFramebuffer);
+    glGenRenderbuffers(1, &mColor);
+    glGenRenderbuffers(1, &mDepth);
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(mWindow, &width, &height);
-    glGenFramebuffers(1, &mFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
-    glGenRenderbuffers(1, &mColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, mColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mColor);
-    glGenRenderbuffers(1, &mDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, mDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mDepth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Error("cannot make the hidden window's offscreen framebuffer");
-        return false;
+    if (SizeTargets(width, height)) {
+        return true;
     }
-    return true;
+    if (mSamples > 0) {
+        Log::Info("the GL driver cannot multisample the window's framebuffer; drawing without it");
+        mSamples = 0;
+        mTargetWidth = mTargetHeight = 0;
+        if (SizeTargets(width, height)) {
+            return true;
+        }
+    }
+    Log::Error("cannot make the window's framebuffer");
+    return false;
 }
 
-void Window::DestroyOffscreenTarget() {
-    if (mFramebuffer != 0) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &mFramebuffer);
-        glDeleteRenderbuffers(1, &mColor);
-        glDeleteRenderbuffers(1, &mDepth);
-        mFramebuffer = mColor = mDepth = 0;
+bool Window::SizeTargets(int width, int height) {
+    if (width == mTargetWidth && height == mTargetHeight) {
+        return true;
     }
+    mTargetWidth = width;
+    mTargetHeight = height;
+    // A drawable of no pixels (a minimised window) still needs storage for the framebuffer to be complete.
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, mColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, mSamples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, mDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, mSamples, GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void Window::DestroyTargets() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &mFramebuffer);
+    glDeleteRenderbuffers(1, &mColor);
+    glDeleteRenderbuffers(1, &mDepth);
+    mFramebuffer = mColor = mDepth = 0;
+}
+
+void Window::ShowFrame() {
+    // The renderer reads its frame (screenshots) from the multisampled framebuffer itself; the window's own
+    // back buffer gets the resolved picture just before the swap.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, mTargetWidth, mTargetHeight, 0, 0, mTargetWidth, mTargetHeight,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    SDL_GL_SwapWindow(mWindow);
+    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
 }
 
 void Window::UpdateSize() {
@@ -153,6 +181,10 @@ void Window::UpdateSize() {
     SDL_GetWindowSize(mWindow, &windowWidth, &windowHeight);
     SDL_GL_GetDrawableSize(mWindow, &mDrawableWidth, &mDrawableHeight);
     mLetterbox = Letterbox(windowWidth, windowHeight, mDrawableWidth, mDrawableHeight);
+    if (!SizeTargets(mDrawableWidth, mDrawableHeight)) {
+        Log::Error("cannot resize the window's framebuffer to " + std::to_string(mDrawableWidth) + " x " +
+                   std::to_string(mDrawableHeight) + " pixels");
+    }
     mRenderer->SetTarget(mDrawableWidth, mDrawableHeight, mLetterbox.GetViewport());
 }
 
@@ -336,7 +368,8 @@ void Window::Present() {
         }
     }
     if (!mHidden) {
-        SDL_GL_SwapWindow(mWindow);
+        SDL_GL_MakeCurrent(mWindow, mContext);
+        ShowFrame();
     }
     auto now = std::chrono::steady_clock::now();
     if (now - mFrameStart < kShortestFrame) {

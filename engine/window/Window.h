@@ -87,8 +87,14 @@ private:
     void HandlePointer(InputEventType type, Vector2 windowPoint);
     void SetPaused(bool paused);
     void UpdateSize();
-    bool MakeOffscreenTarget();
-    void DestroyOffscreenTarget();
+    /// Makes the multisampled framebuffer every frame is drawn into (without multisampling where the driver
+    /// gives none); false, after a log line, when not even a plain one can be made.
+    bool MakeTargets();
+    /// Gives the framebuffer's storage the drawable's size when it changed; false if it is incomplete.
+    bool SizeTargets(int width, int height);
+    void DestroyTargets();
+    /// Resolves the frame into the window's back buffer and swaps it onto the screen.
+    void ShowFrame();
     std::string ScreenshotPath() const;
 
     Engine& mEngine;
@@ -96,10 +102,14 @@ private:
     SDL_Window* mWindow = nullptr;
     void* mContext = nullptr;
     std::unique_ptr<Renderer> mRenderer;
-    // A hidden window's picture: an unmapped window owns no pixels, so it draws into these.
+    // The picture every frame is drawn into, multisampled (mSamples > 0) so that edges come out smooth; a
+    // hidden window has nothing else (an unmapped window owns no pixels).
     unsigned mFramebuffer = 0;
     unsigned mColor = 0;
     unsigned mDepth = 0;
+    int mSamples = 0;
+    int mTargetWidth = 0;
+    int mTargetHeight = 0;
 
     int mDrawableWidth = 0;
     int mDrawableHeight = 0;

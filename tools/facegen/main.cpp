@@ -1,14 +1,20 @@
-// velmoor-facegen: draws the faces of the table's digit displays and slot reels, and the notice strip's
-// stand-in avatar, and writes them as PNG.
+// velmoor-facegen: draws the faces of the table's digit displays and slot reels, the zodiac balls' sign
+// pictures, the table's labels and the notice strip's stand-in avatar, and writes them as PNG.
 //
-//     velmoor-facegen ASSETS_DIR        (the shipped copies live in assets/number, assets/slots,
-//     assets/notice)
+//     velmoor-facegen ASSETS_DIR [FONT]  (the shipped copies live in assets/number, assets/slots,
+//     assets/balls, assets/labels, assets/notice; the labels' font FONT defaults to
+//     ASSETS_DIR/fonts/DejaVuSans-Bold.ttf)
 //
 // Digits are lit seven-segment figures; the twelve slot symbols are the zodiac signs drawn as strokes on
 // a tile whose colour tells what three of a kind pays (green dollars, gold lottery points, blue GC, purple
-// the zodiac ball, red jackpot time, orange small balls, teal big balls). Everything is plain arithmetic
-// (sqrt aside, which is exact in IEEE) with a home-made sine, so a run reproduces the shipped pixels.
+// the zodiac ball, red jackpot time, orange small balls, teal big balls). A zodiac ball's picture wraps
+// round the sphere (longitude across, latitude down) with its sign in a light disc at four places; it is
+// grey, so the ball's material colour tints it. Labels are words set in the shipped DejaVu Sans Bold.
+// Everything is plain arithmetic (sqrt aside, which is exact in IEEE) with a home-made sine, so a run
+// reproduces the shipped pixels.
 
+#include "engine/core/Resources.h"
+#include "engine/render/Font.h"
 #include "engine/render/PngEncoder.h"
 #include "engine/render/RgbaImage.h"
 
@@ -18,6 +24,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -274,6 +282,120 @@ engine::RgbaImage DrawSymbol(int code) {
     return canvas.ToImage();
 }
 
+constexpr int kBallWidth = 256;
+constexpr int kBallHeight = 128;
+
+/// The picture a zodiac ball of `sign` (0 Aries … 11 Pisces) wraps round itself: a light disc with the
+/// sign in dark strokes at four longitudes a quarter turn apart, so one faces the player however the ball
+/// has rolled.
+engine::RgbaImage DrawZodiacBall(int sign) {
+    Canvas canvas(kBallWidth, kBallHeight);
+    const std::vector<Stroke> strokes = SignStrokes(sign);
+    const double radius = 29.0;
+    const double glyph = 44.0; // side of the strokes' unit box in pixels
+    for (int y = 0; y < kBallHeight; ++y) {
+        for (int x = 0; x < kBallWidth; ++x) {
+            canvas.Blend(x, y, {0.6, 0.6, 0.6}, 1.0);
+            for (double cx :
+                 {kBallWidth * 0.125, kBallWidth * 0.375, kBallWidth * 0.625, kBallWidth * 0.875}) {
+                const double dx = x + 0.5 - cx;
+                const double dy = y + 0.5 - kBallHeight * 0.5;
+                canvas.Blend(x, y, {1.0, 1.0, 1.0}, Coverage(radius - std::sqrt(dx * dx + dy * dy)));
+                const Point p{dx / glyph + 0.5, dy / glyph + 0.5};
+                if (p.x > -0.2 && p.x < 1.2 && p.y > -0.2 && p.y < 1.2) {
+                    const double d = StrokesDistance(p, strokes) * glyph;
+                    canvas.Blend(x, y, {0.1, 0.08, 0.12}, Coverage(3.2 - d));
+                }
+            }
+        }
+    }
+    return canvas.ToImage();
+}
+
+/// One label of the table: a word on a plate, what its picture is called and its colours.
+struct Label {
+    const char* name;
+    const char* text;
+    Rgb ink;
+    Rgb plate;
+    int width = 256; // the box plates are half as wide, to fit under their boxes
+};
+
+constexpr Rgb kPlate{0.07, 0.05, 0.14};
+const Label kLabels[] = {
+    {"balls", "BALLS", {1.0, 0.85, 0.45}, kPlate},
+    {"superBonus", "SUPER BONUS", {1.0, 0.85, 0.45}, kPlate},
+    {"partyTime", "PARTY TIME", {1.0, 0.45, 0.85}, kPlate},
+    {"boxSmallBalls", "3 BALLS", {1.0, 0.62, 0.5}, kPlate, 128},
+    {"boxBigBall", "BIG BALL", {0.5, 0.92, 1.0}, kPlate, 128},
+    {"boxSlots", "SLOTS", {1.0, 0.88, 0.35}, kPlate, 128},
+    {"wheelLottery", "LOTTERY", {0.97, 0.77, 0.19}, kPlate},
+    {"wheelDollars", "DOLLARS", {0.24, 0.8, 0.35}, kPlate},
+    {"wheelGc", "GC", {0.35, 0.55, 1.0}, kPlate},
+};
+constexpr int kLabelHeight = 64;
+
+/// Decodes UTF-8 of plain ASCII, which is all the labels use.
+std::u32string Ascii(const char* text) {
+    std::u32string out;
+    for (const char* c = text; *c != '\0'; ++c) {
+        out.push_back(static_cast<char32_t>(static_cast<unsigned char>(*c)));
+    }
+    return out;
+}
+
+/// The label's word centred on its plate, as large as fits 80 % of the plate's width and half its height.
+std::optional<engine::RgbaImage> DrawLabel(const engine::Font& font, const Label& label) {
+    const int labelWidth = label.width;
+    Canvas canvas(labelWidth, kLabelHeight);
+    for (int y = 0; y < kLabelHeight; ++y) {
+        for (int x = 0; x < labelWidth; ++x) {
+            canvas.Blend(x, y, label.plate, 1.0);
+        }
+    }
+    const std::u32string text = Ascii(label.text);
+    int size = kLabelHeight / 2;
+    const auto width = [&](int px) {
+        double w = 0.0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            w += font.Advance(text[i], static_cast<float>(px));
+            if (i + 1 < text.size()) {
+                w += font.Kerning(text[i], text[i + 1], static_cast<float>(px));
+            }
+        }
+        return w;
+    };
+    while (size > 8 && width(size) > labelWidth * 0.8) {
+        --size;
+    }
+    double pen = (labelWidth - width(size)) / 2.0;
+    const double baseline = kLabelHeight / 2.0 + size * 0.36;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const std::optional<engine::Font::GlyphBitmap> glyph = font.Rasterize(text[i], size);
+        if (!glyph) {
+            std::fprintf(stderr, "velmoor-facegen: the font cannot draw the label \"%s\"\n", label.text);
+            return std::nullopt;
+        }
+        const int left = static_cast<int>(std::lround(pen)) + glyph->left;
+        const int top = static_cast<int>(std::lround(baseline)) - glyph->top;
+        for (int gy = 0; gy < glyph->height; ++gy) {
+            for (int gx = 0; gx < glyph->width; ++gx) {
+                const int x = left + gx;
+                const int y = top + gy;
+                if (x >= 0 && x < labelWidth && y >= 0 && y < kLabelHeight) {
+                    canvas.Blend(x, y, label.ink,
+                                 glyph->coverage[static_cast<size_t>(gy * glyph->width + gx)] / 255.0);
+                }
+            }
+        }
+        pen += font.Advance(text[i], static_cast<float>(size));
+        if (i + 1 < text.size()) {
+            pen += font.Kerning(text[i], text[i + 1], static_cast<float>(size));
+        }
+    }
+    return canvas.ToImage();
+}
+
 constexpr int kHeadSide = 96;
 
 /// The avatar a notice shows until (or instead of) its downloaded one: a pale bust on a violet ground. The
@@ -314,8 +436,8 @@ bool Write(const engine::RgbaImage& image, const std::filesystem::path& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: velmoor-facegen ASSETS_DIR\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: velmoor-facegen ASSETS_DIR [FONT]\n");
         return 2;
     }
     const std::filesystem::path root = argv[1];
@@ -327,5 +449,23 @@ int main(int argc, char** argv) {
         ok = Write(DrawSymbol(code), root / "slots" / ("symbol_" + std::to_string(code) + ".png")) && ok;
     }
     ok = Write(DrawDefaultHead(), root / "notice" / "defaultHead.png") && ok;
+    for (int sign = 0; sign < 12; ++sign) {
+        ok =
+            Write(DrawZodiacBall(sign), root / "balls" / ("sign_" + std::to_string(sign + 1) + ".png")) && ok;
+    }
+    const std::string fontPath = argc == 3 ? argv[2] : (root / "fonts" / "DejaVuSans-Bold.ttf").string();
+    const std::optional<std::string> fontBytes = engine::Resources::ReadFile(fontPath);
+    std::string error;
+    const std::unique_ptr<engine::Font> font =
+        fontBytes ? engine::Font::FromBytes("fonts/DejaVuSans-Bold", *fontBytes, error) : nullptr;
+    if (font == nullptr) {
+        std::fprintf(stderr, "velmoor-facegen: cannot read the labels' font %s %s\n", fontPath.c_str(),
+                     error.c_str());
+        return 1;
+    }
+    for (const Label& label : kLabels) {
+        const std::optional<engine::RgbaImage> image = DrawLabel(*font, label);
+        ok = image && Write(*image, root / "labels" / (std::string(label.name) + ".png")) && ok;
+    }
     return ok ? 0 : 1;
 }

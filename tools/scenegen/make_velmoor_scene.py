@@ -46,6 +46,7 @@ FIELD_BOTTOM = 1.85
 FIELD_TOP = 5.60
 
 NAIL_RADIUS = 0.05
+NAIL_Z = 2.7  # where the game places the nails
 NAIL_BOUNCE = 0.6
 BALL_BOUNCE = 0.5
 BALL_ROLLING = 0.0
@@ -64,6 +65,9 @@ WHEEL_RADIUS = 0.87
 # The camera's poses are the game's; its vertical field of view is wide enough for the whole wheel below the
 # ladder board in the right view.
 CAMERA_FOV = 68
+# The key light's shadow map is spread over the view up to this distance: the cabinet's back is some 12 from
+# the camera, so every shadow on the table gets a texel of about a centimetre.
+SHADOW_DISTANCE = 16
 WHEEL_BALL_START = (-1.9, 0.045, 6.0)
 
 # ---- Small helpers -------------------------------------------------------------------------------------
@@ -74,13 +78,33 @@ def nail_x(row, k):
     return ROW_X0[row] - 0.43 * k
 
 
+# The right view (camera x = -2.9) looks past the table's right wall. The wheel is held low by the wheel
+# ball's fixed start, so the view's middle and top are the wheel cabinet's: a backdrop wide and tall enough to
+# fill the picture behind the wheel, carrying the prize ladders and the second super-bonus display, and a side
+# panel between the table and the wheel that hides the table (it would show cut in half) everywhere but in the
+# launch rail's slot. Seen from the table's view the panel is edge-on, a sliver of cabinet right of the table.
+WHEEL_SIDE_X = -1.98
+WHEEL_BACKDROP_Z = 4.6
+LADDER_COLUMN = 0.36
+LADDER_ROW = 0.58
+LADDER_TOP = 3.6  # the lottery row; the dollar and GC rows below it
+# The ladders sit midway between the side panel and the picture's right edge at the backdrop's depth.
+LADDER_X = -3.55
+
+
 def ladder_x(i):
     """The x of column i of the prize-ladder board beside the wheel."""
-    return WHEEL_CENTER[0] + 0.85 - 0.34 * i
+    return LADDER_X + 2.5 * LADDER_COLUMN - LADDER_COLUMN * i
 
 
 def r4(v):
     return [round(x, 4) for x in v]
+
+
+def label(name, picture, center, size):
+    """A word on a plate facing the camera (its picture reads the right way round from the player's side)."""
+    return obj(name, position=center, rotation=[0, 180, 0], scale=[size[0], size[1], 1],
+               components=[renderer("quad", "label_" + picture)])
 
 
 def obj(name, position=None, rotation=None, scale=None, components=None, children=None, tag=None,
@@ -112,12 +136,14 @@ def comp(kind, **fields):
     return c
 
 
-def renderer(mesh, material):
+def renderer(mesh, material, cast_shadows=True):
+    if not cast_shadows:
+        return comp("MeshRenderer", mesh=mesh, material="material/" + material, castShadows=False)
     return comp("MeshRenderer", mesh=mesh, material="material/" + material)
 
 
 def box(name, center, size, material=None, rotation=None, trigger=False, tag=None, friction=None,
-        bounciness=None, kinematic=False, solid=True, rolling=None):
+        bounciness=None, kinematic=False, solid=True, rolling=None, cast_shadows=True):
     """A box whose object is scaled to its size, so the unit cube mesh and the unit box collider match."""
     comps = []
     if solid or trigger:
@@ -134,7 +160,7 @@ def box(name, center, size, material=None, rotation=None, trigger=False, tag=Non
     if kinematic:
         comps.append(comp("RigidBody", isKinematic=True))
     if material is not None:
-        comps.append(renderer("cube", material))
+        comps.append(renderer("cube", material, cast_shadows))
     return obj(name, position=center, rotation=rotation, scale=size, components=comps, tag=tag)
 
 
@@ -163,7 +189,8 @@ MATERIALS = {
     "table_board_trim": {"color": "#E8C45A", "emission": "#3A2A08"},
     "table_backboard": {"color": "#1C1538"},
     "table_glass": {"color": [0.75, 0.85, 1.0, 0.14]},
-    "table_nail": {"color": "#E6E6F0", "emission": "#202028"},
+    "table_nail": {"color": "#B8BCC8"},
+    "table_nail_head": {"color": "#F2D27A", "emission": "#2A2008"},
     "table_chute": {"color": "#F2C94C", "emission": "#40300A"},
     "table_divider": {"color": "#D9B64A"},
     "table_cabinet": {"color": "#150F2B"},
@@ -194,13 +221,21 @@ MATERIALS = {
     "turntable_green": {"color": "#3CCB5A", "emission": "#06300E"},
     "turntable_blue": {"color": "#3A7BEF", "emission": "#081A40"},
     "wheel_base": {"color": "#E6D6A8"},
+    "wheel_cabinet": {"color": "#241845"},
     "wheel_rim": {"color": "#B8862E", "emission": "#1E1404"},
     "wheel_glass": {"color": [0.75, 0.85, 1.0, 0.12]},
     "ball_small": {"color": "#F4D35E", "emission": "#2A2008"},
     "ball_big": {"color": "#F2F2F7", "emission": "#18181C"},
 }
-for sign in ZODIAC:
-    MATERIALS["ball_" + sign] = {"color": ZODIAC_COLOURS[sign], "emission": ZODIAC_COLOURS[sign] + "40"}
+# A zodiac ball wears its sign (assets/balls, drawn by tools/facegen) tinted with the sign's colour.
+for i, sign in enumerate(ZODIAC):
+    MATERIALS["ball_" + sign] = {"color": ZODIAC_COLOURS[sign], "emission": ZODIAC_COLOURS[sign] + "20",
+                                 "texture": "balls/sign_%d" % (i + 1)}
+# Labels for what a player cannot guess (pictures in assets/labels, drawn by tools/facegen).
+LABELS = ["balls", "superBonus", "partyTime", "boxSmallBalls", "boxBigBall", "boxSlots", "wheelLottery",
+          "wheelDollars", "wheelGc"]
+for name in LABELS:
+    MATERIALS["label_" + name] = {"color": [1.0, 1.0, 1.0, 1.0], "texture": "labels/" + name}
 # The sign tiles of the nail field's backdrop reuse the reels' sign pictures, dimmed so that the balls in
 # front of them stay the brightest things on the board.
 for i, sign in enumerate(ZODIAC):
@@ -228,15 +263,22 @@ def ball_prefab(name, radius, mass, material):
 
 
 def nail_prefab():
+    """A pin standing out of the back pane towards the player: a thin steel shank from the pane to a wide brass
+    head just behind the front pane. The collider keeps the nail's full radius and length; the shank is drawn
+    thinner so that, seen from the camera's height, its length shows beside the head, and the key light draws
+    its shadow on the pane."""
     length = FIELD_DEPTH - 0.03
+    back = GLASS_BACK_Z - NAIL_Z
+    front = GLASS_FRONT_Z - 0.03 - NAIL_Z
+    shank = 1.2 * NAIL_RADIUS
     return obj("nail", components=[
         comp("CylinderCollider", radius=NAIL_RADIUS, height=length, direction=2, bounciness=NAIL_BOUNCE,
              friction=0.1),
     ], children=[
-        obj("nailPin", rotation=[90, 0, 0], scale=[2 * NAIL_RADIUS, length / 2, 2 * NAIL_RADIUS],
-            components=[renderer("cylinder", "table_nail")]),
-        obj("nailHead", position=[0, 0, length / 2 + 0.01], rotation=[90, 0, 0], scale=[0.075, 0.01, 0.075],
-            components=[renderer("cylinder", "table_chute")]),
+        obj("nailPin", position=[0, 0, (back + front) / 2], rotation=[90, 0, 0],
+            scale=[shank, (front - back) / 2, shank], components=[renderer("cylinder", "table_nail")]),
+        obj("nailHead", position=[0, 0, front], rotation=[90, 0, 0], scale=[0.1, 0.012, 0.1],
+            components=[renderer("cylinder", "table_nail_head")]),
     ])
 
 
@@ -315,6 +357,10 @@ def table_objects():
                          solid=False))
         lamps.append(box("EF_dengpai%d" % i, [cx, 1.72, GLASS_FRONT_Z + 0.095], [hi - lo - 0.04, 0.15, 0.02],
                          "lamp_box", solid=False))
+        # What the box gives, on a plate under its lamp: small-ball sprays, a big ball, the slot reels.
+        plate = {1: "boxSmallBalls", 3: "boxSmallBalls", 5: "boxSmallBalls", 7: "boxSmallBalls", 2: "boxBigBall",
+                 6: "boxBigBall", 4: "boxSlots"}[i + 1]
+        lamps.append(label("boxPlate%d" % i, plate, [cx, 1.52, GLASS_FRONT_Z + 0.08], [hi - lo - 0.02, 0.2]))
     # Behind the nails, the twelve signs in a ring on the back pane, Aries at the top, in the signs' order
     # clockwise as the player sees it.
     signs = []
@@ -469,6 +515,10 @@ def display_objects():
     out.extend(digit_display("number_superBouns", [0, 7.0, z], 5))
     out.extend(digit_display("number_sphere", [1.25, 7.0, z], 4, size=(0.2, 0.32)))
     out.extend(digit_display("number_partTime", [-1.3, 7.0, z], 2, size=(0.2, 0.32)))
+    # Names of the three displays, between each display and the party-time lamps.
+    for name, picture, x in (("labelSphere", "balls", 1.25), ("labelSuperBonus", "superBonus", 0),
+                             ("labelPartTime", "partyTime", -1.3)):
+        out.append(label(name, picture, [x, 6.6, z], [0.72, 0.18]))
     comma_lights = [obj("number_comma%d" % i, position=[0.18 - 0.12 * i, 0, 0], scale=[0.09, 0.09, 0.09],
                         components=[renderer("sphere", "lamp_chase")]) for i in range(4)]
     out.append(obj("comma", position=[-1.3, 6.72, z], components=[comp("NumTwinkle", twinkleTime=0.4)],
@@ -479,25 +529,41 @@ def display_objects():
                        components=[renderer("sphere", "lamp_off")]))
         out.append(obj("lightUp%d" % j, position=[x, 6.4, z + 0.02], scale=[0.2, 0.2, 0.2],
                        components=[renderer("sphere", "lamp_party")]))
-    # Right view: the wheel's prize ladders on a board behind the wheel, and the second super-bonus display.
+    # Right view: the wheel cabinet's side panel and backdrop, the prize ladders and the second super-bonus
+    # display.
     cx, cy, cz = WHEEL_CENTER
-    bz = 4.6
-    out.append(box("wheelBoard", [cx, 1.45, bz - 0.05], [2.3, 2.6, 0.06], "table_cabinet", solid=False))
-    out.extend(digit_display("number_superBounsRight", [cx, 2.45, bz], 5, size=(0.24, 0.38)))
-    rows = (("EF_light_lottery_", "lamp_lottery", 1.85), ("EF_light_dollar_", "lamp_dollar", 1.4),
-            ("EF_light_paypal_", "lamp_paypal", 0.95))
+    bz = WHEEL_BACKDROP_Z
+    slot_bottom, slot_top = -0.3, 0.5
+    side_z = (1.0, 11.5)
+    side_len = side_z[1] - side_z[0]
+    for name, y0, y1 in (("wheelSideUpper", slot_top, 8.5), ("wheelSideLower", -3.0, slot_bottom)):
+        out.append(box(name, [WHEEL_SIDE_X, (y0 + y1) / 2, (side_z[0] + side_z[1]) / 2], [0.04, y1 - y0, side_len],
+                       "wheel_cabinet", solid=False, cast_shadows=False))
+    # The backdrop reaches from the side panel to beyond the picture's right edge; neither darkens the table.
+    out.append(box("wheelBoard", [WHEEL_SIDE_X - 2.5, 2.5, bz - 0.05], [5.0, 11.0, 0.06], "wheel_cabinet",
+                   solid=False, cast_shadows=False))
+    out.append(box("wheelLadderBoard", [LADDER_X - 0.2, LADDER_TOP - LADDER_ROW - 0.1, bz - 0.02],
+                   [6 * LADDER_COLUMN + 0.75, 3 * LADDER_ROW + 0.95, 0.02], "table_cabinet", solid=False))
+    out.extend(digit_display("number_superBounsRight", [LADDER_X, LADDER_TOP + 1.05, bz], 5, size=(0.3, 0.48)))
+    rows = (("EF_light_lottery_", "lamp_lottery", LADDER_TOP), ("EF_light_dollar_", "lamp_dollar", LADDER_TOP - LADDER_ROW),
+            ("EF_light_paypal_", "lamp_paypal", LADDER_TOP - 2 * LADDER_ROW))
     for prefix, material, y in rows:
         for i in range(6):
             x = ladder_x(i)
-            out.append(obj("%sslot%d" % (prefix, i), position=[x, y, bz], scale=[0.16, 0.16, 0.16],
+            out.append(obj("%sslot%d" % (prefix, i), position=[x, y, bz], scale=[0.2, 0.2, 0.2],
                            components=[renderer("sphere", "lamp_off")]))
-            out.append(obj("%s%d" % (prefix, i), position=[x, y, bz + 0.02], scale=[0.18, 0.18, 0.18],
+            out.append(obj("%s%d" % (prefix, i), position=[x, y, bz + 0.02], scale=[0.23, 0.23, 0.23],
                            components=[renderer("sphere", material)]))
+    # Each ladder row is named in its wheel box colour, so that the colours say what they pay.
+    for (prefix, material, y), picture in zip(rows, ("wheelLottery", "wheelDollars", "wheelGc")):
+        out.append(label("wheelLabel_" + picture, picture, [LADDER_X, y + 0.27, bz + 0.01], [0.88, 0.22]))
+    out.append(label("wheelLabelSuperBonus", "superBonus", [LADDER_X, LADDER_TOP + 0.62, bz + 0.01], [0.88, 0.22]))
+    gc_row = LADDER_TOP - 2 * LADDER_ROW
     for i in range(6):
-        out.append(box("EF_light_blue_C%d" % i, [ladder_x(i), 0.95, bz + 0.01], [0.28, 0.28, 0.02],
+        out.append(box("EF_light_blue_C%d" % i, [ladder_x(i), gc_row, bz + 0.01], [0.36, 0.36, 0.02],
                        "lamp_blue_glow", solid=False))
     for i, amount in enumerate((50, 100, 150, 200, 500, 999)):
-        out.append(box("starcard_%d" % amount, [ladder_x(i), 0.62, bz], [0.28, 0.16, 0.02], "starcard",
+        out.append(box("starcard_%d" % amount, [ladder_x(i), gc_row - 0.4, bz], [0.36, 0.2, 0.02], "starcard",
                        solid=False))
     out.extend(effect_objects())
     return out
@@ -700,7 +766,8 @@ def ui_objects():
 def scene():
     objects = [
         obj("Main Camera", tag="MainCamera", position=[-4.02, 3.91, 12.78], rotation=[7.88, -188.7, 0],
-            components=[comp("Camera", fieldOfView=CAMERA_FOV, nearClip=0.1, farClip=60, clearColor="#0D0A1F"),
+            components=[comp("Camera", fieldOfView=CAMERA_FOV, nearClip=0.1, farClip=60,
+                                       shadowDistance=SHADOW_DISTANCE, clearColor="#0D0A1F"),
                         # Calm until party time starts it.
                         comp("RippleEffect", dropInterval=0, refractionStrength=0.3, reflectionColor="#FFF2C8")]),
         obj("Velmoor", components=[comp("Velmoor"), comp("KestalInputController")]),

@@ -45,7 +45,7 @@ TEST_F(MediaTypesTest, SceneDataSetsTheComponentsAndLoadsTheirResourcesOnWaking)
     auto tree = Build(nlohmann::json::parse(R"([
         {"type": "AudioSource", "fields": {"clip": "AudioAssets/background", "loop": true, "volume": 0.5,
                                            "playOnAwake": true}},
-        {"type": "Camera", "fields": {"fieldOfView": 40, "nearClip": 0.1, "farClip": 50,
+        {"type": "Camera", "fields": {"fieldOfView": 40, "nearClip": 0.1, "farClip": 50, "shadowDistance": 12,
                                       "clearColor": "#102030", "orthographic": true, "orthographicSize": 3}},
         {"type": "MeshRenderer", "fields": {"mesh": "sphere", "material": "material/ball_leo"}},
         {"type": "ParticleSystem", "fields": {"duration": 2.5, "loop": false, "playOnAwake": false}},
@@ -67,6 +67,7 @@ TEST_F(MediaTypesTest, SceneDataSetsTheComponentsAndLoadsTheirResourcesOnWaking)
     EXPECT_FLOAT_EQ(camera->FieldOfView(), 40.0f);
     EXPECT_FLOAT_EQ(camera->NearClip(), 0.1f);
     EXPECT_FLOAT_EQ(camera->FarClip(), 50.0f);
+    EXPECT_FLOAT_EQ(camera->ShadowDistance(), 12.0f);
     EXPECT_EQ(camera->ClearColor(), Color::FromBytes(0x10, 0x20, 0x30));
     EXPECT_TRUE(camera->Orthographic());
     EXPECT_FLOAT_EQ(camera->OrthographicSize(), 3.0f);
@@ -91,6 +92,7 @@ TEST_F(MediaTypesTest, BadFieldsAreReportedWithTheObject) {
         R"([{"type": "AudioSource", "fields": {"volume": 1.5}}])",
         R"([{"type": "Camera", "fields": {"nearClip": 5, "farClip": 1}}])",
         R"([{"type": "Camera", "fields": {"fieldOfView": 0}}])",
+        R"([{"type": "Camera", "fields": {"shadowDistance": 0}}])",
         R"([{"type": "MeshRenderer", "fields": {"mesh": "teapot"}}])",
         R"([{"type": "ParticleSystem", "fields": {"duration": -1}}])",
         R"([{"type": "SkeletonAnimation", "fields": {"loop": "yes"}}])",

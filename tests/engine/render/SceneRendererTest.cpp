@@ -222,6 +222,24 @@ TEST_F(SceneRendererTest, CubeCastsItsShadowOnThePlaneBelow) {
     EXPECT_NEAR(shadowed.g, 77, 12) << "only the ambient light reaches under the cube";
 }
 
+// A ball resting on a shelf, seen from above, with a wide floor far below: the floor stretches the light's
+// depth range over a hundred metres while the ball's shadow lies within centimetres of the ball. The bias
+// against self-shadowing must be a few of the map's texels in world units, not a share of that range.
+TEST_F(SceneRendererTest, SmallBallCastsItsShadowOnTheShelfItRestsOn) {
+    pass->SetKeyLight({1, -1, 0}, Color::White());
+    Camera* camera = AddCamera({0, 1.5f, 0}, {90, 0, 0});
+    camera->SetShadowDistance(4.0f);
+    AddMesh("shelf", "plane", "material/white", {});
+    AddMesh("pit floor", "plane", "material/white", {0, -5, 0}, {}, {20, 1, 20});
+    AddMesh("ball", "sphere", "material/white", {0, 0.05f, 0}, {}, {0.1f, 0.1f, 0.1f});
+    Render();
+    // The light comes in at 45 degrees from -x: the shadow reaches 0.12 beyond the ball's centre along +x.
+    const Rgb shadowed = PixelOf(*camera, {0.085f, 0, 0});
+    const Rgb lit = PixelOf(*camera, {-0.3f, 0, 0});
+    EXPECT_GT(lit.g, 200);
+    EXPECT_LT(shadowed.g, 120) << "the shelf beside the ball lies in its shadow";
+}
+
 // See-through meshes are drawn after the opaque ones whatever the list order, over what is behind them.
 TEST_F(SceneRendererTest, TransparentMaterialBlendsWithWhatIsBehind) {
     pass->SetKeyLight({0, 0, 1}, Color::Black());

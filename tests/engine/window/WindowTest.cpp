@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/PngDecoder.h"
+#include "engine/render/detail/GlProgram.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -46,6 +47,39 @@ public:
         glClear(GL_COLOR_BUFFER_BIT);
         glDisable(GL_SCISSOR_TEST);
     }
+};
+
+/// Fills the viewport's lower left half, white on black, with one triangle: its long edge runs across
+/// the picture at a slant, where multisampling leaves pixels partly covered.
+class SlantPass : public RenderPass {
+public:
+    ~SlantPass() override { glDeleteVertexArrays(1, &mArray); }
+    bool Create() override {
+        glGenVertexArrays(1, &mArray);
+        return mProgram.Create("slant", R"(#version 330 core
+const vec2 kCorners[3] = vec2[3](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(-1.0, 1.0));
+void main() {
+    gl_Position = vec4(kCorners[gl_VertexID], 0.0, 1.0);
+}
+)",
+                               R"(#version 330 core
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(1.0);
+}
+)");
+    }
+    void Draw(const Viewport&) override {
+        mProgram.Use();
+        glBindVertexArray(mArray);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glUseProgram(0);
+    }
+
+private:
+    GlProgram mProgram;
+    GLuint mArray = 0;
 };
 
 void Push(SDL_Event event) {
@@ -303,4 +337,38 @@ TEST_F(WindowTest, F12SavesTheFrameIntoTheDataDirectoryAndEscRunsTheBackHandler)
     const auto at = [&image](int x, int y) { return image->pixels[(size_t(y) * image->width + x) * 4]; };
     EXPECT_EQ(at(400, 300), 255) << "the picture is red";
     EXPECT_EQ(at(100, 300), 0) << "the bar is black";
+}
+
+// Edges are smoothed in the window as in the hidden window of screenshot runs: the frame read back has grey
+// pixels along a slanted edge between white and black, and a shown window presents its frame.
+TEST_F(WindowTest, ASlantedEdgeIsAntiAliasedInShownAndHiddenWindows) {
+    for (const bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden ? "hidden" : "shown");
+        WindowOptions options;
+        options.width = 360;
+        options.height = 640;
+        options.hidden = hidden;
+        std::unique_ptr<Window> window = Window::Open(mEngine, options);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->GetRenderer().AddPass(std::make_unique<SlantPass>()));
+        window->PollEvents();
+        mEngine.RunFrame(window->FrameDelta());
+        const RgbaImage frame = window->GetRenderer().ReadFrame();
+        window->Present();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        ASSERT_EQ(frame.width, window->DrawableWidth());
+        ASSERT_EQ(frame.height, window->DrawableHeight());
+        const Viewport& picture = window->GetLetterbox().GetViewport();
+        int white = 0;
+        int grey = 0;
+        for (int y = 0; y < frame.height; ++y) {
+            for (int x = picture.x; x < picture.x + picture.width; ++x) {
+                const std::uint8_t red = frame.pixels[(static_cast<size_t>(y) * frame.width + x) * 4];
+                white += red == 255 ? 1 : 0;
+                grey += red > 20 && red < 235 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(white, picture.width * picture.height / 3) << "the triangle is drawn";
+        EXPECT_GT(grey, picture.height / 2) << "the edge's pixels blend the triangle and the background";
+    }
 }

@@ -41,6 +41,13 @@ std::vector<std::string> Pictures() {
         names.push_back("slots/symbol_" + std::to_string(code));
     }
     names.push_back("notice/defaultHead");
+    for (int sign = 1; sign <= 12; ++sign) {
+        names.push_back("balls/sign_" + std::to_string(sign));
+    }
+    for (const char* label : {"balls", "superBonus", "partyTime", "boxSmallBalls", "boxBigBall", "boxSlots",
+                              "wheelLottery", "wheelDollars", "wheelGc"}) {
+        names.push_back(std::string("labels/") + label);
+    }
     return names;
 }
 
@@ -52,10 +59,11 @@ TEST(FacePicturesTest, ShippedFacesAreExactlyWhatTheGeneratorDraws) {
     const std::string generator = std::string(VELMOOR_BINARY_DIR) + "/tools/facegen/velmoor-facegen";
     ASSERT_TRUE(std::filesystem::exists(generator))
         << "build the velmoor-facegen target first: " << generator;
-    testsupport::TempDir out;
-    ASSERT_EQ(testsupport::RunCommand("'" + generator + "' '" + out.Str() + "'").status, 0);
-
     engine::Engine engine;
+    testsupport::TempDir out;
+    const std::string font = engine.GetResources().Root() + "/fonts/DejaVuSans-Bold.ttf";
+    ASSERT_EQ(testsupport::RunCommand("'" + generator + "' '" + out.Str() + "' '" + font + "'").status, 0);
+
     for (const std::string& name : Pictures()) {
         SCOPED_TRACE(name);
         const std::optional<engine::RgbaImage> fresh = Decode(out.File(name + ".png"));
