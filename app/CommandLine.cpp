@@ -47,14 +47,16 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
             cl.seconds = number;
         } else if (a == "--seed") {
-            if (!value(v) || !ParseNumber(v, number) || number < 0.0 || number != static_cast<double>(static_cast<uint64_t>(number))) {
+            if (!value(v) || !ParseNumber(v, number) || number < 0.0 ||
+                number != static_cast<double>(static_cast<uint64_t>(number))) {
                 error = error.empty() ? "--seed needs a whole number, not \"" + v + "\"" : error;
                 return std::nullopt;
             }
             cl.seed = static_cast<uint64_t>(number);
         } else if (a == "--dt") {
             if (!value(v) || !ParseNumber(v, number) || number <= 0.0 || number > 1.0) {
-                error = error.empty() ? "--dt needs a frame duration in (0, 1] seconds, not \"" + v + "\"" : error;
+                error = error.empty() ? "--dt needs a frame duration in (0, 1] seconds, not \"" + v + "\""
+                                      : error;
                 return std::nullopt;
             }
             cl.dt = static_cast<float>(number);

@@ -5,9 +5,9 @@
 
 #include "engine/all/EngineTypes.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/base/Log.h"
 #include "engine/core/DeploymentSettings.h"
 #include "engine/core/Engine.h"
-#include "engine/base/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/DesktopDevice.h"
@@ -274,8 +274,10 @@ int main(int argc, char** argv) {
         engine.Service<engine::WebViews>().SetEnabled(window != nullptr);
         // Nor does it start a browser: the pages it opens are kept in a file of the data directory.
         if (window == nullptr) {
-            if (auto* device = dynamic_cast<engine::DesktopDevice*>(&engine.Service<engine::DeviceServices>().Get())) {
-                device->SetLauncher(engine::DesktopDevice::KeepInFile(cl.dataDir + "/sdk/browser_opened.jsonl"));
+            if (auto* device =
+                    dynamic_cast<engine::DesktopDevice*>(&engine.Service<engine::DeviceServices>().Get())) {
+                device->SetLauncher(
+                    engine::DesktopDevice::KeepInFile(cl.dataDir + "/sdk/browser_opened.jsonl"));
             }
         }
         std::unique_ptr<app::Autoplay> autoplay;

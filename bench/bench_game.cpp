@@ -72,11 +72,11 @@ int main() {
     auto& settings = engine::DeploymentSettings::Instance();
     settings.LoadDefaults(assets);
     GameConstData::ApplySettings(settings);
-    engine::Engine engine(
-        engine::EngineOptions{dir.Path().string(), assets, 7, {engine::RegisterEngineTypes, RegisterGameTypes}});
+    engine::Engine engine(engine::EngineOptions{
+        dir.Path().string(), assets, 7, {engine::RegisterEngineTypes, RegisterGameTypes}});
     // A returning player: no first-run guide covers the table, so the taps drop balls from the start.
-    for (const char* key : {"firstRedeemClick", "firstGive", "firstIntoGame", "firstTiggerPartyTime",
-                            "firstTiggerJackpot"}) {
+    for (const char* key :
+         {"firstRedeemClick", "firstGive", "firstIntoGame", "firstTiggerPartyTime", "firstTiggerJackpot"}) {
         engine.Settings().SetInt(key, 1);
     }
     engine.Settings().SetInt("SurlusNormalBall", 9000);
@@ -86,7 +86,8 @@ int main() {
         return 1;
     }
     // The loading scene, the opening camera move, then a little play so that the table is busy.
-    for (int i = 0; i < 60 * 30 && !(GameData::FormalStart && engine.ActiveScene().Name() == "Velmoor"); ++i) {
+    for (int i = 0; i < 60 * 30 && !(GameData::FormalStart && engine.ActiveScene().Name() == "Velmoor");
+         ++i) {
         engine.RunFrame(kFrame);
     }
     if (engine.ActiveScene().Name() != "Velmoor") {

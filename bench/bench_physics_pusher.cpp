@@ -5,9 +5,9 @@
 // dropped in a grid above the shelf. Both scenes settle for 2 s, then run in alternating blocks of steps
 // so that drifts of the machine's speed fall on both alike. The last line is the overhead at N = 500.
 
+#include "engine/base/Log.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
-#include "engine/base/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CylinderCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -50,14 +50,12 @@ struct Box {
 
 const std::vector<Box>& StaticBoxes() {
     static const std::vector<Box> boxes = {
-        {{0, -0.1f, 1.5f}, {3.6f, 0.2f, 7.4f}},    // shelf, top at 0, front edge at z = 5.2
-        {{1.9f, 0.8f, 1.5f}, {0.2f, 1.6f, 7.4f}},  // side walls
-        {{-1.9f, 0.8f, 1.5f}, {0.2f, 1.6f, 7.4f}},
-        {{0, 0.8f, -2.3f}, {3.8f, 1.6f, 0.2f}},    // back wall
-        {{0, -1.6f, 6.0f}, {8, 0.2f, 12}},         // catch floor below the front edge
-        {{4.1f, -1.0f, 6.0f}, {0.2f, 1.2f, 12}},   // its walls
-        {{-4.1f, -1.0f, 6.0f}, {0.2f, 1.2f, 12}},
-        {{0, -1.0f, 12.1f}, {8.4f, 1.2f, 0.2f}},
+        {{0, -0.1f, 1.5f}, {3.6f, 0.2f, 7.4f}},   // shelf, top at 0, front edge at z = 5.2
+        {{1.9f, 0.8f, 1.5f}, {0.2f, 1.6f, 7.4f}}, // side walls
+        {{-1.9f, 0.8f, 1.5f}, {0.2f, 1.6f, 7.4f}}, {{0, 0.8f, -2.3f}, {3.8f, 1.6f, 0.2f}}, // back wall
+        {{0, -1.6f, 6.0f}, {8, 0.2f, 12}},       // catch floor below the front edge
+        {{4.1f, -1.0f, 6.0f}, {0.2f, 1.2f, 12}}, // its walls
+        {{-4.1f, -1.0f, 6.0f}, {0.2f, 1.2f, 12}},  {{0, -1.0f, 12.1f}, {8.4f, 1.2f, 0.2f}},
     };
     return boxes;
 }
@@ -80,8 +78,8 @@ std::vector<Vector3> BallPositions(int count) {
         const int column = i % 15;
         const int row = (i / 15) % 16;
         const int layer = i / (15 * 16);
-        balls.push_back({-1.54f + 0.22f * static_cast<float>(column), 0.3f + 0.25f * static_cast<float>(layer),
-                         1.4f + 0.22f * static_cast<float>(row)});
+        balls.push_back({-1.54f + 0.22f * static_cast<float>(column),
+                         0.3f + 0.25f * static_cast<float>(layer), 1.4f + 0.22f * static_cast<float>(row)});
     }
     return balls;
 }
@@ -166,7 +164,9 @@ private:
 
 // ---- Directly against Bullet, with the engine's settings -------------------------------------------------
 
-float Damping(float drag) { return static_cast<float>(1.0 - std::pow(1.0 + drag * kStep, -1.0 / kStep)); }
+float Damping(float drag) {
+    return static_cast<float>(1.0 - std::pow(1.0 + drag * kStep, -1.0 / kStep));
+}
 
 class BulletTable {
 public:
@@ -238,10 +238,11 @@ public:
     }
 
 private:
-    static btTransform Pose(const Vector3& p) { return btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)); }
+    static btTransform Pose(const Vector3& p) {
+        return btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
+    }
 
-    template <class T>
-    T* Keep(T* owned) {
+    template <class T> T* Keep(T* owned) {
         if constexpr (std::is_base_of_v<btCollisionShape, T>) {
             mShapes.emplace_back(owned);
         } else {
@@ -280,8 +281,7 @@ struct Result {
 };
 std::map<int, Result> gResults;
 
-template <class Table>
-double TimeSteps(Table& table, int steps) {
+template <class Table> double TimeSteps(Table& table, int steps) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < steps; ++i) {
         table.Step();
@@ -312,7 +312,13 @@ void BM_PusherTable(benchmark::State& state) {
     state.counters["bullet_us_per_step"] = result.bulletMicros;
     state.counters["ratio"] = result.engineMicros / result.bulletMicros;
 }
-BENCHMARK(BM_PusherTable)->Arg(70)->Arg(500)->Arg(1000)->Iterations(kBlocks)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PusherTable)
+    ->Arg(70)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Iterations(kBlocks)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -327,7 +333,8 @@ int main(int argc, char** argv) {
 
     std::printf("\n%8s %18s %18s %8s\n", "balls", "engine us/step", "bullet us/step", "ratio");
     for (const auto& [balls, r] : gResults) {
-        std::printf("%8d %18.1f %18.1f %8.3f\n", balls, r.engineMicros, r.bulletMicros, r.engineMicros / r.bulletMicros);
+        std::printf("%8d %18.1f %18.1f %8.3f\n", balls, r.engineMicros, r.bulletMicros,
+                    r.engineMicros / r.bulletMicros);
     }
     auto it = gResults.find(500);
     if (it == gResults.end()) {

@@ -22,11 +22,11 @@ private:
 
 /// A non-owning reference to a scene object or component that reads as null once its target has been
 /// destroyed (at the end of the frame in which Destroy was called). Main thread only.
-template <class T>
-class Handle {
+template <class T> class Handle {
 public:
     Handle() = default;
-    Handle(T* target) : mTarget(target) { // NOLINT(google-explicit-constructor): handles stand in for pointers
+    Handle(T* target)
+        : mTarget(target) { // NOLINT(google-explicit-constructor): handles stand in for pointers
         if (target != nullptr) {
             mToken = static_cast<const Tracked*>(target)->Token();
         }

@@ -14,7 +14,8 @@ float Random::Range(float minInclusive, float maxInclusive) {
     if (maxInclusive <= minInclusive) {
         return minInclusive;
     }
-    return minInclusive + (maxInclusive - minInclusive) * static_cast<float>((mEngine() >> 40) / double(1 << 24));
+    return minInclusive +
+           (maxInclusive - minInclusive) * static_cast<float>((mEngine() >> 40) / double(1 << 24));
 }
 
 float Random::Value() {

@@ -1,13 +1,17 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return mObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return mObject->GetTransform();
+}
 
-Engine& Component::GetEngine() const { return mObject->mEngine != nullptr ? *mObject->mEngine : Engine::Current(); }
+Engine& Component::GetEngine() const {
+    return mObject->mEngine != nullptr ? *mObject->mEngine : Engine::Current();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return mEnabled && IsObjectActive();
@@ -34,7 +38,8 @@ void Component::SetEnabled(bool enabled) {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!IsObjectActive()) {
-        Log::Warning("a routine cannot start on the inactive object \"" + (mObject ? mObject->Name() : "") + "\"");
+        Log::Warning("a routine cannot start on the inactive object \"" + (mObject ? mObject->Name() : "") +
+                     "\"");
         return {};
     }
     return GetEngine().GetScheduler().Start(std::move(routine), this);
@@ -53,17 +58,24 @@ void Component::StopAllRoutines() {
 }
 
 bool Component::IsRoutineRunning(RoutineHandle routine) const {
-    return mObject != nullptr && mObject->mEngine != nullptr && mObject->mEngine->GetScheduler().IsRunning(routine);
+    return mObject != nullptr && mObject->mEngine != nullptr &&
+           mObject->mEngine->GetScheduler().IsRunning(routine);
 }
 
 void Component::Repeat(std::string name, double first, double every, std::function<void()> fn) {
     GetEngine().GetScheduler().Repeat(this, std::move(name), first, every, std::move(fn));
 }
 
-void Component::CancelRepeat(std::string_view name) { GetEngine().GetScheduler().CancelRepeat(this, name); }
+void Component::CancelRepeat(std::string_view name) {
+    GetEngine().GetScheduler().CancelRepeat(this, name);
+}
 
-void Component::CancelAllRepeats() { GetEngine().GetScheduler().CancelAllRepeats(this); }
+void Component::CancelAllRepeats() {
+    GetEngine().GetScheduler().CancelAllRepeats(this);
+}
 
-bool Component::IsRepeating(std::string_view name) const { return GetEngine().GetScheduler().IsRepeating(this, name); }
+bool Component::IsRepeating(std::string_view name) const {
+    return GetEngine().GetScheduler().IsRepeating(this, name);
+}
 
 } // namespace engine

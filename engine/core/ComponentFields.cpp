@@ -17,7 +17,9 @@ bool ParseHexColor(const std::string& text, Color& out) {
             return false;
         }
     }
-    auto channel = [&](size_t at) { return static_cast<int>(std::strtol(text.substr(at, 2).c_str(), nullptr, 16)); };
+    auto channel = [&](size_t at) {
+        return static_cast<int>(std::strtol(text.substr(at, 2).c_str(), nullptr, 16));
+    };
     out = Color::FromBytes(channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 255);
     return true;
 }
@@ -32,7 +34,9 @@ const nlohmann::json* ComponentFields::Raw(std::string_view key) const {
     return it == mFields.end() ? nullptr : &*it;
 }
 
-bool ComponentFields::Has(std::string_view key) const { return Raw(key) != nullptr; }
+bool ComponentFields::Has(std::string_view key) const {
+    return Raw(key) != nullptr;
+}
 
 int ComponentFields::Int(std::string_view key, int fallback) const {
     const nlohmann::json* v = Raw(key);
@@ -99,7 +103,8 @@ Vector3 ComponentFields::Vec3(std::string_view key, Vector3 fallback) const {
     if (v == nullptr) {
         return fallback;
     }
-    if (v->is_array() && v->size() == 3 && (*v)[0].is_number() && (*v)[1].is_number() && (*v)[2].is_number()) {
+    if (v->is_array() && v->size() == 3 && (*v)[0].is_number() && (*v)[1].is_number() &&
+        (*v)[2].is_number()) {
         return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
     }
     mErrors.push_back("field \"" + std::string(key) + "\" must be [x, y, z]");

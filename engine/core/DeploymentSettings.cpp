@@ -48,7 +48,8 @@ bool DeploymentSettings::MergeJsonText(const std::string& text, const std::strin
         } else if (value.is_null()) {
             mValues[key] = "";
         } else {
-            Log::Warning("settings: " + origin + ": value of \"" + key + "\" is not a string or number; ignored");
+            Log::Warning("settings: " + origin + ": value of \"" + key +
+                         "\" is not a string or number; ignored");
         }
     }
     return true;
@@ -65,7 +66,9 @@ void DeploymentSettings::MergeEnvironment() {
 std::string DeploymentSettings::EnvironmentName(std::string_view key) {
     std::string name = "VELMOOR_";
     for (char c : key) {
-        name += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : '_';
+        name += std::isalnum(static_cast<unsigned char>(c))
+                    ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
+                    : '_';
     }
     return name;
 }
@@ -111,6 +114,8 @@ bool DeploymentSettings::GetBool(std::string_view key, bool fallback) const {
     return fallback;
 }
 
-void DeploymentSettings::Set(std::string key, std::string value) { mValues[std::move(key)] = std::move(value); }
+void DeploymentSettings::Set(std::string key, std::string value) {
+    mValues[std::move(key)] = std::move(value);
+}
 
 } // namespace engine

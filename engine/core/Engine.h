@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/base/Random.h"
 #include "engine/core/Clock.h"
 #include "engine/core/EngineModule.h"
 #include "engine/core/EngineService.h"
 #include "engine/core/InputEvent.h"
-#include "engine/base/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 

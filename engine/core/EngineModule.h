@@ -38,7 +38,9 @@ public:
     constexpr bool Has(FramePhase phase) const { return (mBits & Bit(phase)) != 0; }
 
 private:
-    static constexpr uint8_t Bit(FramePhase phase) { return static_cast<uint8_t>(1u << static_cast<int>(phase)); }
+    static constexpr uint8_t Bit(FramePhase phase) {
+        return static_cast<uint8_t>(1u << static_cast<int>(phase));
+    }
     uint8_t mBits = 0;
 };
 

@@ -12,8 +12,7 @@ namespace engine {
 /// Loaded assets of one kind (clips, materials, textures, meshes, fonts, skeleton data), kept by resource
 /// name. Each name is loaded once: a failed load (the loader logs why and returns nullptr) is remembered
 /// too, so a missing file is reported once instead of every frame. Main thread only.
-template <class T>
-class ResourceCache {
+template <class T> class ResourceCache {
 public:
     /// Reads the asset of a resource name; nullptr when it is missing or malformed (after a log line).
     using Loader = std::function<std::shared_ptr<const T>(const std::string& name)>;

@@ -15,7 +15,8 @@ std::string Resources::DefaultRoot() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
+             dir = dir.parent_path()) {
             if (fs::is_regular_file(dir / "assets" / "settings" / "velmoor.json", ec)) {
                 return (dir / "assets").string();
             }

@@ -25,7 +25,9 @@ public:
         int64_t frame = 0;
         std::function<bool()> condition;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -72,11 +74,17 @@ struct RoutineAwaiter {
 
 /// Resumes in the first timer pass at which game time has advanced by `seconds` (stands still at time
 /// scale 0).
-inline RoutineAwaiter Wait(double seconds) { return {RoutineWake::GameTime, seconds, {}}; }
+inline RoutineAwaiter Wait(double seconds) {
+    return {RoutineWake::GameTime, seconds, {}};
+}
 /// Resumes once `seconds` of real (unscaled) time have passed.
-inline RoutineAwaiter WaitRealtime(double seconds) { return {RoutineWake::RealTime, seconds, {}}; }
+inline RoutineAwaiter WaitRealtime(double seconds) {
+    return {RoutineWake::RealTime, seconds, {}};
+}
 /// Resumes in the next frame's timer pass.
-inline RoutineAwaiter NextFrame() { return {RoutineWake::NextFrame, 0.0, {}}; }
+inline RoutineAwaiter NextFrame() {
+    return {RoutineWake::NextFrame, 0.0, {}};
+}
 /// Resumes in the first timer pass at which `condition` returns true (checked once per pass).
 inline RoutineAwaiter WaitUntil(std::function<bool()> condition) {
     return {RoutineWake::Condition, 0.0, std::move(condition)};

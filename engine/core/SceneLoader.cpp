@@ -55,8 +55,8 @@ SceneLoader::SceneLoader(const Resources& resources, const TypeRegistry& types)
     : mResources(resources), mTypes(types),
       mPrefabs([this](const std::string& name) { return ReadPrefab(name); }) {}
 
-std::optional<nlohmann::json> SceneLoader::ParseFile(const Resources& resources, std::string_view resourcePath,
-                                                     std::string& error) {
+std::optional<nlohmann::json> SceneLoader::ParseFile(const Resources& resources,
+                                                     std::string_view resourcePath, std::string& error) {
     std::optional<std::string> full = resources.FullPath(resourcePath);
     std::optional<std::string> text = full ? Resources::ReadFile(*full) : std::nullopt;
     if (!text) {
@@ -156,8 +156,8 @@ bool SceneLoader::Apply(SceneObject& object, const nlohmann::json& data, const s
     bool hasRotation = data.contains("rotation");
     Vector3 scale = t.LocalScale();
     std::string vectorError;
-    if (!ReadVector(data, "position", position, vectorError) || !ReadVector(data, "rotation", euler, vectorError) ||
-        !ReadVector(data, "scale", scale, vectorError)) {
+    if (!ReadVector(data, "position", position, vectorError) ||
+        !ReadVector(data, "rotation", euler, vectorError) || !ReadVector(data, "scale", scale, vectorError)) {
         return fail(vectorError);
     }
     t.SetLocalPosition(position);

@@ -14,9 +14,13 @@ SceneObject::SceneObject(std::string name) : mName(std::move(name)), mTransform(
 
 SceneObject::~SceneObject() = default;
 
-SceneObject* SceneObject::Create(std::string name) { return Engine::Current().CreateObject(std::move(name)); }
+SceneObject* SceneObject::Create(std::string name) {
+    return Engine::Current().CreateObject(std::move(name));
+}
 
-SceneObject* SceneObject::Find(std::string_view nameOrPath) { return Engine::Current().Find(nameOrPath); }
+SceneObject* SceneObject::Find(std::string_view nameOrPath) {
+    return Engine::Current().Find(nameOrPath);
+}
 
 void SceneObject::SetActive(bool active) {
     if (mActiveSelf == active) {
@@ -62,7 +66,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     std::unique_ptr<SceneObject> self;
     if (mParent != nullptr) {
         auto& siblings = mParent->mChildren;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == this; });
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == this; });
         assert(it != siblings.end());
         self = std::move(*it);
         siblings.erase(it);
@@ -105,8 +110,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
 }
 
 size_t SceneObject::SiblingIndex() const {
-    const auto& siblings = mParent != nullptr ? mParent->mChildren
-                                              : (mScene != nullptr ? mScene->mRoots : mChildren);
+    const auto& siblings =
+        mParent != nullptr ? mParent->mChildren : (mScene != nullptr ? mScene->mRoots : mChildren);
     for (size_t i = 0; i < siblings.size(); ++i) {
         if (siblings[i].get() == this) {
             return i;
@@ -116,7 +121,8 @@ size_t SceneObject::SiblingIndex() const {
 }
 
 void SceneObject::SetSiblingIndex(size_t index) {
-    auto* siblings = mParent != nullptr ? &mParent->mChildren : (mScene != nullptr ? &mScene->mRoots : nullptr);
+    auto* siblings =
+        mParent != nullptr ? &mParent->mChildren : (mScene != nullptr ? &mScene->mRoots : nullptr);
     if (siblings == nullptr) {
         return;
     }

@@ -48,7 +48,9 @@ public:
 
     SceneObject* Parent() const { return mParent; }
     size_t ChildCount() const { return mChildren.size(); }
-    SceneObject* Child(size_t index) const { return index < mChildren.size() ? mChildren[index].get() : nullptr; }
+    SceneObject* Child(size_t index) const {
+        return index < mChildren.size() ? mChildren[index].get() : nullptr;
+    }
     const std::vector<std::unique_ptr<SceneObject>>& Children() const { return mChildren; }
     /// Moves this object under `parent` (nullptr: to the root of its scene), last among the siblings.
     /// With `keepWorld` the world pose stays; otherwise the local pose does.
@@ -62,14 +64,12 @@ public:
 
     /// Adds a component of type T (constructed with `args`) and returns it; Awake and OnEnable run now if
     /// the object is in a scene and active.
-    template <class T, class... Args>
-    T* AddComponent(Args&&... args) {
+    template <class T, class... Args> T* AddComponent(Args&&... args) {
         return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
     }
     Component* AddComponent(std::unique_ptr<Component> component);
     /// The first component of type T (or derived from T), or nullptr.
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (const auto& c : mComponents) {
             if (auto* t = dynamic_cast<T*>(c.get())) {
                 return t;
@@ -77,8 +77,7 @@ public:
         }
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponents() const {
+    template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : mComponents) {
             if (auto* t = dynamic_cast<T*>(c.get())) {
@@ -88,8 +87,7 @@ public:
         return found;
     }
     /// The first T on this object or a descendant (depth first); inactive ones only when asked.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !mActiveInHierarchy) {
             return nullptr;
         }

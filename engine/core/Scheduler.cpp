@@ -1,8 +1,8 @@
 #include "engine/core/Scheduler.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
-#include "engine/base/Log.h"
 
 #include <algorithm>
 
@@ -111,7 +111,8 @@ bool Scheduler::IsDue(const Routine::promise_type& promise) const {
     return true;
 }
 
-void Scheduler::Repeat(Component* owner, std::string name, double first, double every, std::function<void()> fn) {
+void Scheduler::Repeat(Component* owner, std::string name, double first, double every,
+                       std::function<void()> fn) {
     auto entry = std::make_unique<RepeatEntry>();
     entry->owner = Handle<Component>(owner);
     entry->ownerKey = owner;

@@ -47,7 +47,8 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& bIn, float t
         cosTheta = -cosTheta;
     }
     if (cosTheta > 0.9995f) {
-        Quaternion r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+        Quaternion r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                     a.w + (b.w - a.w) * t};
         return r.Normalized();
     }
     float theta = std::acos(cosTheta);
@@ -85,12 +86,15 @@ Vector3 Quaternion::EulerAngles() const {
     float az;
     if (std::fabs(sinX) >= 0.99999f) {
         ax = std::copysign(90.0f, sinX);
-        ay = std::atan2(2.0f * (q.w * q.y - q.x * q.z), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)) * Mathf::kRad2Deg;
+        ay = std::atan2(2.0f * (q.w * q.y - q.x * q.z), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)) *
+             Mathf::kRad2Deg;
         az = 0.0f;
     } else {
         ax = std::asin(sinX) * Mathf::kRad2Deg;
-        ay = std::atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) * Mathf::kRad2Deg;
-        az = std::atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z)) * Mathf::kRad2Deg;
+        ay = std::atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) *
+             Mathf::kRad2Deg;
+        az = std::atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z)) *
+             Mathf::kRad2Deg;
     }
     auto wrap360 = [](float a) {
         float r = std::fmod(a, 360.0f);

@@ -27,7 +27,9 @@ struct Quaternion {
     static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
     /// Angle between two rotations in degrees, in [0, 180].
     static float Angle(const Quaternion& a, const Quaternion& b);
-    static float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static float Dot(const Quaternion& a, const Quaternion& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
 
     /// Euler angles in degrees, each in [0, 360), such that Euler(result) gives this rotation.
     Vector3 EulerAngles() const;

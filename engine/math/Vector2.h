@@ -29,6 +29,8 @@ struct Vector2 {
     static Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
 };
 
-constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
+constexpr Vector2 operator*(float s, Vector2 v) {
+    return v * s;
+}
 
 } // namespace engine

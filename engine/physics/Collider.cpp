@@ -90,13 +90,21 @@ RigidBody* Collider::AttachedRigidBody() const {
     return body;
 }
 
-bool Collider::Leaving() const { return mRuntime && mRuntime->leaving; }
+bool Collider::Leaving() const {
+    return mRuntime && mRuntime->leaving;
+}
 
-bool Collider::Joined() const { return mRuntime && mRuntime->enabled; }
+bool Collider::Joined() const {
+    return mRuntime && mRuntime->enabled;
+}
 
-bool Collider::Standalone() const { return mRuntime && mRuntime->standalone; }
+bool Collider::Standalone() const {
+    return mRuntime && mRuntime->standalone;
+}
 
-bool Collider::ShapeDirty() const { return !mRuntime || !mRuntime->shape || mRuntime->shapeDirty; }
+bool Collider::ShapeDirty() const {
+    return !mRuntime || !mRuntime->shape || mRuntime->shapeDirty;
+}
 
 // ---- Lifecycle ----------------------------------------------------------------------------------------
 
@@ -185,7 +193,8 @@ void Collider::CreateStandalone() {
     std::unique_ptr<btCollisionObject> object;
     if (mIsTrigger) {
         object = std::make_unique<btGhostObject>();
-        object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
     } else {
         object = std::make_unique<btCollisionObject>();
         object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);

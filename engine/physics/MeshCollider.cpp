@@ -91,8 +91,9 @@ std::unique_ptr<CollisionShape> MeshCollider::CreateShape(const Vector3& scale, 
     }
     if (!triangles || dynamic) {
         if (triangles) {
-            Log::Warning("MeshCollider on \"" + Object().Name() +
-                         "\": a dynamic body cannot use a concave mesh; it collides as the mesh's convex hull");
+            Log::Warning(
+                "MeshCollider on \"" + Object().Name() +
+                "\": a dynamic body cannot use a concave mesh; it collides as the mesh's convex hull");
         }
         auto hull = std::make_unique<btConvexHullShape>();
         for (const Vector3& v : mVertices) {

@@ -1,10 +1,10 @@
 #include "engine/physics/PhysicsTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/mesh/Meshes.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CylinderCollider.h"
-#include "engine/mesh/Meshes.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
@@ -23,7 +23,8 @@ float Bounded(const ComponentFields& f, const char* key, float fallback, float m
     const float value = f.Float(key, fallback);
     const bool ok = std::isfinite(value) && (strict ? value > min : value >= min);
     if (!ok) {
-        f.Fail(std::string("\"") + key + "\" must be " + (strict ? "above " : "at least ") + std::to_string(min));
+        f.Fail(std::string("\"") + key + "\" must be " + (strict ? "above " : "at least ") +
+               std::to_string(min));
         return fallback;
     }
     return value;
@@ -106,12 +107,13 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
         c.SetHeight(Bounded(f, "height", c.Height(), 0.0f));
         c.SetDirection(Axis(f, c.Direction()));
     });
-    registry.Register<CylinderCollider>("CylinderCollider", [](CylinderCollider& c, const ComponentFields& f) {
-        LoadCollider(c, f);
-        c.SetRadius(Bounded(f, "radius", c.Radius(), 0.0f));
-        c.SetHeight(Bounded(f, "height", c.Height(), 0.0f));
-        c.SetDirection(Axis(f, c.Direction()));
-    });
+    registry.Register<CylinderCollider>("CylinderCollider",
+                                        [](CylinderCollider& c, const ComponentFields& f) {
+                                            LoadCollider(c, f);
+                                            c.SetRadius(Bounded(f, "radius", c.Radius(), 0.0f));
+                                            c.SetHeight(Bounded(f, "height", c.Height(), 0.0f));
+                                            c.SetDirection(Axis(f, c.Direction()));
+                                        });
     registry.Register<MeshCollider>("MeshCollider", [](MeshCollider& c, const ComponentFields& f) {
         LoadCollider(c, f);
         c.SetConvex(f.Bool("convex", c.Convex()));

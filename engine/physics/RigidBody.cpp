@@ -137,9 +137,13 @@ void RigidBody::SetUseGravity(bool useGravity) {
 
 // ---- Motion -------------------------------------------------------------------------------------------
 
-bool RigidBody::InWorld() const { return mRuntime && mRuntime->body; }
+bool RigidBody::InWorld() const {
+    return mRuntime && mRuntime->body;
+}
 
-bool RigidBody::Leaving() const { return mRuntime && mRuntime->leaving; }
+bool RigidBody::Leaving() const {
+    return mRuntime && mRuntime->leaving;
+}
 
 void RigidBody::SyncPendingMove() const {
     if (InWorld()) {
@@ -223,7 +227,9 @@ void RigidBody::WakeUp() {
     }
 }
 
-bool RigidBody::IsSleeping() const { return InWorld() && mRuntime->body->getActivationState() == ISLAND_SLEEPING; }
+bool RigidBody::IsSleeping() const {
+    return InWorld() && mRuntime->body->getActivationState() == ISLAND_SLEEPING;
+}
 
 // ---- Lifecycle ----------------------------------------------------------------------------------------
 
@@ -259,7 +265,8 @@ void RigidBody::CreateBody() {
     rt.colliders.clear();
     for (const auto& component : Object().Components()) {
         auto* collider = dynamic_cast<Collider*>(component.get());
-        if (collider != nullptr && !collider->IsTrigger() && collider->IsActiveAndEnabled() && !collider->Leaving()) {
+        if (collider != nullptr && !collider->IsTrigger() && collider->IsActiveAndEnabled() &&
+            !collider->Leaving()) {
             if (collider->Standalone()) {
                 collider->DestroyStandalone(); // a body added to an object that already had colliders
             }
@@ -305,7 +312,8 @@ void RigidBody::CreateBody() {
     info.m_angularDamping = BulletDamping(mAngularDrag);
     info.m_linearSleepingThreshold = PhysicsWorld::kLinearSleepThreshold;
     info.m_angularSleepingThreshold = PhysicsWorld::kAngularSleepThreshold;
-    const PhysicsMaterial material = rt.colliders.empty() ? PhysicsMaterial{} : rt.colliders.front()->Material();
+    const PhysicsMaterial material =
+        rt.colliders.empty() ? PhysicsMaterial{} : rt.colliders.front()->Material();
     info.m_friction = material.friction;
     info.m_restitution = material.bounciness;
     info.m_rollingFriction = material.rollingFriction;
@@ -370,7 +378,8 @@ void RigidBody::CollidersChanged() {
     std::vector<Collider*> now;
     for (const auto& component : Object().Components()) {
         auto* collider = dynamic_cast<Collider*>(component.get());
-        if (collider != nullptr && !collider->IsTrigger() && collider->IsActiveAndEnabled() && !collider->Leaving()) {
+        if (collider != nullptr && !collider->IsTrigger() && collider->IsActiveAndEnabled() &&
+            !collider->Leaving()) {
             now.push_back(collider);
         }
     }

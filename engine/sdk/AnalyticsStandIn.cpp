@@ -1,7 +1,7 @@
 #include "engine/sdk/AnalyticsStandIn.h"
 
-#include "engine/core/DeploymentSettings.h"
 #include "engine/base/Log.h"
+#include "engine/core/DeploymentSettings.h"
 
 #include <nlohmann/json.hpp>
 

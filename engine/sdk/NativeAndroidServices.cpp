@@ -1,7 +1,7 @@
 #include "engine/sdk/NativeAndroidServices.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/sdk/NativeAndroidStandIn.h"
 
 #include <cassert>

@@ -1,8 +1,8 @@
 #include "engine/sdk/NativeAndroidStandIn.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/DeploymentSettings.h"
 #include "engine/core/Engine.h"
-#include "engine/base/Log.h"
 #include "engine/device/DeviceServices.h"
 #include "engine/sdk/NativeAndroidServices.h"
 

@@ -1,9 +1,9 @@
 #include "engine/sdk/PushStandIn.h"
 
-#include "engine/core/DeploymentSettings.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Uuid.h"
+#include "engine/core/DeploymentSettings.h"
+#include "engine/core/Engine.h"
 
 #include <nlohmann/json.hpp>
 

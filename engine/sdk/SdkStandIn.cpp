@@ -1,8 +1,8 @@
 #include "engine/sdk/SdkStandIn.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/DeploymentSettings.h"
 #include "engine/core/Engine.h"
-#include "engine/base/Log.h"
 #include "engine/core/Resources.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "engine/tween/Tweens.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Random.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"

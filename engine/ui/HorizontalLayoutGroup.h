@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/ui/Text.h"
 #include "engine/ui/LayoutController.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "framework/core/TLogger.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 
 #include <chrono>
 #include <cstdlib>

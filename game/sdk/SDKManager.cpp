@@ -1,8 +1,8 @@
 #include "game/sdk/SDKManager.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/DeploymentSettings.h"
 #include "engine/core/Engine.h"
-#include "engine/base/Log.h"
 #include "engine/device/DeviceServices.h"
 #include "framework/core/PersistHelper.h"
 #include "framework/sdk/AdRuntime.h"

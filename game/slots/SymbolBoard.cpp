@@ -18,8 +18,8 @@
 #include "game/table/EffectManager.h"
 #include "game/table/EventKey.h"
 #include "game/table/EventManager.h"
-#include "game/table/RewardManager.h"
 #include "game/table/PlayLog.h"
+#include "game/table/RewardManager.h"
 #include "game/table/Velmoor.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "game/state/ConfigData.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Materials.h"
 #include "game/state/DownData.h"
 #include "game/state/GameConstData.h"

@@ -1,7 +1,7 @@
 #include "game/state/GameConstData.h"
 
-#include "engine/core/DeploymentSettings.h"
 #include "engine/base/Log.h"
+#include "engine/core/DeploymentSettings.h"
 #include "game/state/GameData.h"
 
 #include <string_view>

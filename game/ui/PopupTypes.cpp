@@ -7,9 +7,9 @@
 #include "game/ui/MakeFullEffTipsAnim.h"
 #include "game/ui/PopManager.h"
 #include "game/ui/PopOpps.h"
-#include "game/ui/Redeem.h"
 #include "game/ui/PopScore.h"
 #include "game/ui/PopSetting.h"
+#include "game/ui/Redeem.h"
 
 using engine::ComponentFields;
 

@@ -13,8 +13,8 @@ namespace testsupport {
 
 /// An OpenGL 3.3 core context on a hidden SDL window (on a private Xvfb when there is no display), with an
 /// offscreen framebuffer of the given size bound for drawing, so that pixel checks do not depend on how
-/// the window system treats hidden windows. Construct it first in a test; check Ok(). SDL's video part stays up
-/// for the rest of the process: closing it unloads the GL driver, whose few start-up buffers then show as
+/// the window system treats hidden windows. Construct it first in a test; check Ok(). SDL's video part stays
+/// up for the rest of the process: closing it unloads the GL driver, whose few start-up buffers then show as
 /// leaks of an unknown module in the sanitizer build.
 class GlTestContext {
 public:

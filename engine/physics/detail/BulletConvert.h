@@ -13,10 +13,18 @@ namespace engine {
 // Bullet's (v' = q v q*), so values cross over unchanged; the left-handed reading of the world is a matter
 // of how it is drawn, not of the numbers.
 
-inline btVector3 ToBullet(const Vector3& v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBullet(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion FromBullet(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btVector3 ToBullet(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBullet(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBullet(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBullet(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
 /// The Bullet transform of a pose whose origin sits `offset` (in the rotated frame) away from `position`.
 inline btTransform ToBulletPose(const Vector3& position, const Quaternion& rotation, const Vector3& offset) {

@@ -10,9 +10,13 @@ namespace engine {
 // How the colliders fit their dimensions to an object's world scale: lengths along an axis take that
 // axis's scale, radii the largest scale across them (so a squashed sphere still encloses its object).
 
-inline Vector3 AbsScale(const Vector3& s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
+inline Vector3 AbsScale(const Vector3& s) {
+    return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+}
 
-inline float AxisOf(const Vector3& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+inline float AxisOf(const Vector3& v, int axis) {
+    return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
+}
 
 inline float LargestAxis(const Vector3& s) {
     const Vector3 a = AbsScale(s);
@@ -27,6 +31,8 @@ inline float LargestAcross(const Vector3& s, int axis) {
 
 /// Bullet's collision margin for a convex shape whose thinnest half-dimension is `smallest`: the usual
 /// 4 cm, less for small parts so the margin never eats the shape.
-inline float ConvexMargin(float smallest) { return std::min(0.04f, 0.2f * smallest); }
+inline float ConvexMargin(float smallest) {
+    return std::min(0.04f, 0.2f * smallest);
+}
 
 } // namespace engine

@@ -141,7 +141,8 @@ TEST_F(SceneTest, BadFilesFailWithTheFileAndObjectNamed) {
          "object \"a/b\": unknown component type \"Nope\""},
         {R"({"objects": [{"name": "a", "components": [{"type": "Spinner", "fields": {"speed": "fast"}}]}]})",
          "field \"speed\" must be a number"},
-        {R"({"objects": [{"name": "a", "position": [1, 2]}]})", "object \"a\": \"position\" must be [x, y, z]"},
+        {R"({"objects": [{"name": "a", "position": [1, 2]}]})",
+         "object \"a\": \"position\" must be [x, y, z]"},
         {R"({"objects": [{"name": "a",)", "not valid JSON"},
         {R"({"things": []})", "\"objects\" list"},
     };

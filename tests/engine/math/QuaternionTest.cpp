@@ -19,7 +19,8 @@ TEST(QuaternionTest, EulerFollowsTheWorldConventions) {
     ExpectNear(Quaternion::Euler(0, 0, 90) * Vector3::Right(), {0, 1, 0});
     // Order z, then x, then y.
     Quaternion q = Quaternion::Euler(30, 40, 50);
-    Quaternion composed = Quaternion::AngleAxis(40, Vector3::Up()) * Quaternion::AngleAxis(30, Vector3::Right()) *
+    Quaternion composed = Quaternion::AngleAxis(40, Vector3::Up()) *
+                          Quaternion::AngleAxis(30, Vector3::Right()) *
                           Quaternion::AngleAxis(50, Vector3::Forward());
     EXPECT_NEAR(std::fabs(Quaternion::Dot(q, composed)), 1.0f, 1e-6f);
 }

@@ -31,6 +31,8 @@ inline engine::SceneObject* MakeBall(engine::Engine& engine, std::string name, e
 }
 
 /// Runs whole fixed steps: one 0.02 s frame each.
-inline void Steps(engine::Engine& engine, int count) { engine.RunFrames(count, engine::Clock::kFixedStep); }
+inline void Steps(engine::Engine& engine, int count) {
+    engine.RunFrames(count, engine::Clock::kFixedStep);
+}
 
 } // namespace physicstest

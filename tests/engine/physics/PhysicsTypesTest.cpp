@@ -1,3 +1,4 @@
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/TypeRegistry.h"
@@ -5,7 +6,6 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CylinderCollider.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"

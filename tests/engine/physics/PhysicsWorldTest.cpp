@@ -1,9 +1,9 @@
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CylinderCollider.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/PhysicsTestScene.h"
@@ -60,7 +60,9 @@ public:
             Object().SetActive(false);
         }
     }
-    int Count(const Collider* other) const { return static_cast<int>(std::count(entries.begin(), entries.end(), other)); }
+    int Count(const Collider* other) const {
+        return static_cast<int>(std::count(entries.begin(), entries.end(), other));
+    }
 };
 
 /// The pusher board of the table, back and forth between two ends, with a rest at each.
@@ -85,7 +87,9 @@ private:
     float mRest = 0.0f;
 };
 
-SceneObject* MakeFloor(Engine& engine) { return MakeBox(engine, "floor", {0, -0.5f, 0}, {20, 1, 20}); }
+SceneObject* MakeFloor(Engine& engine) {
+    return MakeBox(engine, "floor", {0, -0.5f, 0}, {20, 1, 20});
+}
 
 } // namespace
 
@@ -168,7 +172,8 @@ TEST(PhysicsWorldTest, BodiesComeToRestOnTheFloorAtTheHeightOfTheirShape) {
 TEST(PhysicsWorldTest, BallRestsOnATriangleMeshFloor) {
     Engine engine;
     SceneObject* floor = engine.CreateObject("mesh floor");
-    floor->AddComponent<MeshCollider>()->SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2});
+    floor->AddComponent<MeshCollider>()->SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}},
+                                                 {0, 2, 1, 0, 3, 2});
     SceneObject* ball = MakeBall(engine, "ball", {0.3f, 1, 0.2f}, 0.1f);
     Steps(engine, 150);
     EXPECT_NEAR(ball->GetTransform().Position().y, 0.1f, 0.01f);
@@ -265,7 +270,8 @@ TEST(PhysicsWorldTest, TheSameSceneRunsTheSameTwice) {
         board->AddComponent<Sweeper>();
         std::vector<SceneObject*> balls;
         for (int i = 0; i < 60; ++i) {
-            const Vector3 at{-1.0f + 0.25f * static_cast<float>(i % 9), 0.5f + 0.3f * static_cast<float>(i / 9),
+            const Vector3 at{-1.0f + 0.25f * static_cast<float>(i % 9),
+                             0.5f + 0.3f * static_cast<float>(i / 9),
                              0.6f + 0.05f * static_cast<float>(i % 4)};
             balls.push_back(MakeBall(engine, "ball" + std::to_string(i), at, 0.1f));
         }

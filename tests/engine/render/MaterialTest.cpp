@@ -1,5 +1,5 @@
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Materials.h"
 #include "engine/render/MeshRenderer.h"
 #include "tests/engine/audio/TestWav.h"

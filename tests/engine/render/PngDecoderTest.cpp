@@ -61,9 +61,8 @@ TEST(PngDecoderTest, RefusesMalformedDataWithALogLine) {
     const auto chunk = std::search(corrupted.begin(), corrupted.end(), idat.begin(), idat.end());
     ASSERT_NE(chunk, corrupted.end());
     chunk[6] ^= 0xFF; // inside the compressed pixels: the chunk's checksum no longer matches
-    const std::vector<std::uint8_t> tooWide =
-        EncodePng(PngDecoder::kMaxSide + 1, 1, PNG_FORMAT_GRAY,
-                  std::vector<std::uint8_t>(PngDecoder::kMaxSide + 1));
+    const std::vector<std::uint8_t> tooWide = EncodePng(PngDecoder::kMaxSide + 1, 1, PNG_FORMAT_GRAY,
+                                                        std::vector<std::uint8_t>(PngDecoder::kMaxSide + 1));
 
     const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> cases = {
         {"empty", {}},

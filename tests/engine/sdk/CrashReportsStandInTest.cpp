@@ -1,7 +1,7 @@
 #include "engine/sdk/CrashReportsStandIn.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 

@@ -11,12 +11,12 @@
 #include <chrono>
 #include <functional>
 #include <map>
-#include <utility>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Corvane::Share::NetMgr;
@@ -185,7 +185,8 @@ TEST_F(NetMgrTest, RequestsStartOnePerFrameInOrderWithTheirBodies) {
     std::vector<Seen> seen = SeenAt("/echo");
     ASSERT_EQ(seen.size(), 2u);
     // The two transfers run side by side, so the server may take the second one first.
-    if (seen[0].method != "GET") std::swap(seen[0], seen[1]);
+    if (seen[0].method != "GET")
+        std::swap(seen[0], seen[1]);
     EXPECT_EQ(seen[0].method, "GET");
     EXPECT_EQ(seen[0].params, (std::map<std::string, std::string>{{"q", "1"}}));
     EXPECT_FALSE(seen[0].originalRequestId.has_value()); // no headers given, none added

@@ -1,7 +1,7 @@
 #include "game/state/ConfigData.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Random.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Material.h"
 #include "game/state/DownData.h"
 #include "game/state/GameConstData.h"
