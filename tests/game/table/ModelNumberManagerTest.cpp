@@ -7,6 +7,7 @@
 #include "game/table/ModelNumberBase.h"
 #include "game/table/NumTwinkle.h"
 #include "tests/game/table/DisplayFixture.h"
+#include "tests/game/table/TableModesFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -58,6 +59,7 @@ protected:
         return lit;
     }
 
+    ModeStateGuard modes;
     testsupport::TempDir dir;
     engine::Engine engine{DataDir(dir.Str())};
     engine::SceneObject* sphere = nullptr;

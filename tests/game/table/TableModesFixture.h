@@ -33,7 +33,8 @@
 #include <string>
 #include <vector>
 
-/// Keeps the static state the timed modes and the slot prizes write, and puts it back when it goes.
+/// Keeps the static state the timed modes, the number displays and the slot prizes write, and puts it back
+/// when it goes.
 struct ModeStateGuard {
     ModeStateGuard() = default;
     ModeStateGuard(const ModeStateGuard&) = delete;
@@ -51,6 +52,7 @@ struct ModeStateGuard {
         GameData::shakeState = shake;
         GameData::SurlusNormalBall = balls;
         GameData::SurlusPartyTime = partySeconds;
+        GameData::SuperBouns = superBonus;
         GameData::slotsDollarAward = dollarPrizes;
         GameData::audoZodiacBallList = zodiacOwed;
         GameData::partytimeStartTotalCount = partyTimeCount;
@@ -75,6 +77,7 @@ struct ModeStateGuard {
     const bool shake = GameData::shakeState;
     const int balls = GameData::SurlusNormalBall;
     const int partySeconds = GameData::SurlusPartyTime;
+    const int superBonus = GameData::SuperBouns;
     const std::vector<int> dollarPrizes = GameData::slotsDollarAward;
     const std::vector<int> zodiacOwed = GameData::audoZodiacBallList;
     const int partyTimeCount = GameData::partytimeStartTotalCount;
