@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "framework/sdk/CorvaneApplication.h"
 #include "framework/sdk/CorvaneSDK.h"
+#include "framework/sdk/TMobileConfig.h"
 #include "framework/share/StatisticSpeaker.h"
 #include "game/GameTypes.h"
 #include "game/state/DownData.h"
@@ -63,6 +64,8 @@ protected:
         ASSERT_TRUE(mServer.Start());
         mSavedUrl = std::exchange(GameConstData::ResourceUrl, mServer.Url("/config/"));
         Corvane::Share::StatisticSpeaker::Clear();
+        // The SDK keys are read from the first engine that asks; this engine's shipped copy is the one meant.
+        Corvane::TMobileConfig::Unload();
         Corvane::CorvaneSDK::RegisterLooker(mLooker);
     }
 
@@ -75,6 +78,7 @@ protected:
         GameData::wheelColorList = mWheelColors;
         GameData::curMarqueeCount = mMarqueeCount;
         Corvane::Share::StatisticSpeaker::Clear();
+        Corvane::TMobileConfig::Unload();
     }
 
     void Hold(const std::string& table) {
