@@ -200,7 +200,12 @@ TEST_F(CorvaneSDKTest, StartWithoutTheSdkConfigurationStopsAtThePushWrapperAndRu
     Corvane::TMobileConfig::Unload();
     engine::Engine engine(engine::EngineOptions{"", emptyAssets.Str(), 1});
     const size_t shownListeners = Corvane::CorvaneAd::onAdShown.Count();
-    ASSERT_FALSE(CorvaneSDK::sInit);
+    // An earlier test in this process may have started the SDK: this one starts it from the beginning.
+    Corvane::EventCenter::Get(Corvane::GameElement::SDK)
+        ->Remove(
+            Corvane::EventId::kMobileMsg,
+            Corvane::ActionDo::EventCallback<Corvane::PluginCmd, std::string>(&CorvaneSDK::OnMobileGetMsg));
+    CorvaneSDK::sInit = false;
     try {
         CorvaneSDK::Init();
         ADD_FAILURE() << "the push wrapper's start is not guarded";
