@@ -36,6 +36,10 @@ public:
     /// Loads redeemType, redeemCount and redeemCash (3 entries each: lottery, dollars, GC) once; later calls
     /// keep them.
     void RedeemData();
+    /// The redemption target and the cash paid there of one kind (0 lottery, 1 dollars in cents, 2 GC); 0 for
+    /// a kind that is not loaded.
+    int RedeemCount(int kind) const { return At(redeemCount, kind); }
+    int RedeemCash(int kind) const { return At(redeemCash, kind); }
     /// Whether to show an interstitial advert now, by GameData::noThanksTime: the chance is insertAdRate of
     /// the first closeCount bound at or above it (the first entry when none is). False with no entries.
     bool GetPlayFull();
@@ -77,5 +81,8 @@ public:
     std::vector<int> redeemCash;
 
 private:
+    static int At(const std::vector<int>& list, int index) {
+        return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)] : 0;
+    }
     engine::Handle<DownData> mConfigTable;
 };

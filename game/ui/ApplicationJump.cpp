@@ -29,10 +29,6 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
     }
 }
 
-int At(const std::vector<int>& list, size_t index) {
-    return index < list.size() ? list[index] : 0;
-}
-
 } // namespace
 
 ApplicationJump& ApplicationJump::Instance() {
@@ -77,7 +73,7 @@ std::string ApplicationJump::Data() const {
     const int balances[] = {GameData::LotteryAmount, GameData::DollarAmount, GameData::GCAmount};
     for (int code = 0; code < 3; ++code) {
         payload.assets.push_back(
-            Assets{code, balances[code], At(config.redeemCount, code), At(config.redeemCash, code)});
+            Assets{code, balances[code], config.RedeemCount(code), config.RedeemCash(code)});
     }
 
     nlohmann::ordered_json json;

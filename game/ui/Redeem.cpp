@@ -15,7 +15,6 @@
 #include "game/ui/UiBinding.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <functional>
 
 namespace {
@@ -33,33 +32,27 @@ void SetLabel(engine::SceneObject& root, std::string_view path, std::string text
     component->SetText(std::move(text));
 }
 
-int At(const std::vector<int>& list, std::size_t index) {
-    return index < list.size() ? list[index] : 0;
-}
-
 } // namespace
 
 void Redeem::Awake() {
     EffTipsAnim::Awake();
     ConfigData& config = ConfigData::Instance();
     config.RedeemData();
-    const std::vector<int>& count = config.redeemCount;
-    const std::vector<int>& cash = config.redeemCash;
 
     engine::SceneObject& root = Object();
-    SetLabel(root, "btn_redeemLottery/count", std::to_string(At(count, 0)));
-    SetLabel(root, "btn_redeemDollar/count", NumberText::TwoDecimals(At(count, 1) / 100.0));
-    SetLabel(root, "btn_redeemPaypal/count", std::to_string(At(count, 2)));
-    SetLabel(root, "btn_redeemLottery/cashCount", "$" + std::to_string(At(cash, 0)));
-    SetLabel(root, "btn_redeemDollar/cashCount", "$" + std::to_string(At(cash, 1)));
-    SetLabel(root, "btn_redeemPaypal/cashCount", "$" + std::to_string(At(cash, 2)));
+    SetLabel(root, "btn_redeemLottery/count", std::to_string(config.RedeemCount(0)));
+    SetLabel(root, "btn_redeemDollar/count", NumberText::TwoDecimals(config.RedeemCount(1) / 100.0));
+    SetLabel(root, "btn_redeemPaypal/count", std::to_string(config.RedeemCount(2)));
+    SetLabel(root, "btn_redeemLottery/cashCount", "$" + std::to_string(config.RedeemCash(0)));
+    SetLabel(root, "btn_redeemDollar/cashCount", "$" + std::to_string(config.RedeemCash(1)));
+    SetLabel(root, "btn_redeemPaypal/cashCount", "$" + std::to_string(config.RedeemCash(2)));
 
     // The balances are read at the tap, the targets now: the configuration is read once.
     engine::Handle<Redeem> self(this);
-    const auto exchange = [self, count, cash](const int& balance, int type) -> std::function<void()> {
-        return [self, &balance, type, count, cash] {
+    const auto exchange = [self, &config](const int& balance, int type) -> std::function<void()> {
+        return [self, &balance, type, total = config.RedeemCount(type), cash = config.RedeemCash(type)] {
             if (Redeem* redeem = self.Get()) {
-                redeem->OnRateExchange(balance, At(count, type), At(cash, type), type);
+                redeem->OnRateExchange(balance, total, cash, type);
             }
         };
     };

@@ -78,14 +78,21 @@ protected:
         return done();
     }
 
-    /// Plays `seconds` of game time at no more than about ten times real time, so that answers on loopback
-    /// arrive within a few frames, as they would for a player.
-    void PacedRunFor(double seconds) {
-        const double end = Now() + seconds;
-        while (Now() < end) {
+    /// Plays frames at no more than about ten times real time until `done` holds (at most 60 s of real
+    /// time), so that answers on loopback and from the web process arrive within a few frames, as they would
+    /// for a player.
+    bool PacedUntil(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < end) {
             Step();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+        return done();
+    }
+    /// Plays `seconds` of game time the same way.
+    void PacedRunFor(double seconds) {
+        const double end = Now() + seconds;
+        PacedUntil([&] { return Now() >= end; });
     }
 
     ServerStateGuard mGuard;

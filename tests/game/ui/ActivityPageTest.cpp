@@ -33,21 +33,6 @@ protected:
         OpenScene([this](engine::SettingsStore&) { mEngine->Service<engine::WebViews>().SetEnabled(true); });
     }
 
-    /// Plays frames at no more than about four times real time until `done` holds (at most 60 s): the web
-    /// process answers in real time, as it would to a player.
-    bool PacedUntil(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        }
-        return done();
-    }
-    void PlayFor(double seconds) {
-        const double end = Now() + seconds;
-        PacedUntil([&] { return Now() >= end; });
-    }
-
     /// The answer of a script run in the activity manager's view.
     std::string Evaluate(const std::string& script) {
         std::optional<std::string> answer;
@@ -80,9 +65,9 @@ TEST_F(ActivityPageTest, ThePageCreditsAPrizeAndClosesAfterItsCoolDown) {
     // Within the cool-down a tap opens nothing.
     ASSERT_TRUE(activity->ifCloseComplete);
     activity->ClickWebView();
-    PlayFor(0.5);
+    PacedRunFor(0.5);
     EXPECT_FALSE(activity->WebView()->IsShown());
-    PlayFor(4.0);
+    PacedRunFor(4.0);
     ASSERT_FALSE(activity->ifCloseComplete) << "the button answers 4 s after the page was loaded";
     activity->ClickWebView();
     EXPECT_TRUE(activity->WebView()->IsShown());
@@ -97,7 +82,7 @@ TEST_F(ActivityPageTest, ThePageCreditsAPrizeAndClosesAfterItsCoolDown) {
     Evaluate("document.querySelector('#draws button').click(), 'clicked'");
     ASSERT_TRUE(PacedUntil([&] { return balance != before; }));
     EXPECT_EQ(balance, before + draw.prizeValue);
-    PlayFor(1.0);
+    PacedRunFor(1.0);
     EXPECT_EQ(balance, before + draw.prizeValue) << "credited once";
 
     // Its close button closes it: a fresh page is preloaded behind a new cool-down.
@@ -126,7 +111,7 @@ TEST_F(ActivityPageTest, AMessageFromAnotherHostChangesNothing) {
     Evaluate("window.webkit.messageHandlers.velmoor.postMessage('velmoor://updateAssets?values=' + "
              "encodeURIComponent('[{\"code\":\"02\",\"value\":500}]')), 'sent'");
     Evaluate("window.webkit.messageHandlers.velmoor.postMessage('velmoor://webClose'), 'sent'");
-    PlayFor(1.0);
+    PacedRunFor(1.0);
     EXPECT_EQ(GameData::DollarAmount, dollars);
     EXPECT_EQ(activity->WebView()->Url(), other) << "not closed either";
 }
