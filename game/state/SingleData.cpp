@@ -31,6 +31,14 @@ SingleData& SingleData::Instance() {
 
 void SingleData::SetSlotTable(engine::Handle<DownData> slotTable) {
     mSlotTable = slotTable;
+    // The bounds are copies of the previous table's cells; the new table's are read on their next use.
+    slotNoRewardCountList.clear();
+    slotNoRewardList.clear();
+    slotWeightCountList.clear();
+    slotWeightList.clear();
+    luckyBallList.clear();
+    luckySlotsList.clear();
+    luckyGroupList.clear();
 }
 
 int SingleData::IndexedColumnCount(const DownData& table, const std::string& countColumn) const {

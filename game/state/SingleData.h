@@ -15,7 +15,8 @@ public:
     /// The process-wide instance, created on first use.
     static SingleData& Instance();
 
-    /// Where the "slot" table is read from; not owned (the loader outlives the game scenes).
+    /// Where the "slot" table is read from; not owned (the loader outlives the game scenes). Drops the bounds
+    /// copied from the previous table.
     void SetSlotTable(engine::Handle<DownData> slotTable);
 
     /// The hand of one spin for the spins finished today and the current run of wins without dollars.

@@ -30,6 +30,14 @@ ZodiacData& ZodiacData::Instance() {
 
 void ZodiacData::SetZodiacTable(engine::Handle<DownData> zodiacTable) {
     mZodiacTable = zodiacTable;
+    // What was read from the previous table (or from none) is not this table's; it is read again on use.
+    zodiacWeightCount = 0;
+    zodiacWeightList.clear();
+    zodiacWeightGroupList.clear();
+    zodiacGroupCount = 0;
+    zodiacGroupDictionary.clear();
+    arawdDictionary.clear();
+    arawdTypeDictionary.clear();
 }
 
 DownData* ZodiacData::ZodiacTable() const {

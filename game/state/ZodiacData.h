@@ -17,7 +17,8 @@ public:
     /// The process-wide instance, created on first use.
     static ZodiacData& Instance();
 
-    /// Where the "zodiac" table is read from; not owned. The "zodiac" loader sets itself here.
+    /// Where the "zodiac" table is read from; not owned. The "zodiac" loader sets itself here. Drops the
+    /// weights and prizes read from the previous table.
     void SetZodiacTable(engine::Handle<DownData> zodiacTable);
     /// The table set by SetZodiacTable, or nullptr when none is set or it has been destroyed.
     DownData* ZodiacTable() const;

@@ -89,6 +89,8 @@ protected:
         mEngine->Service<engine::DeviceServices>().Set(std::move(device));
         MarketData::SetDeviceIdSource([] { return "android-7f3a"; });
         MarketData::sInstance = MarketData();
+        // Another test in the process may have loaded the shipped deployment settings and their address.
+        engine::DeploymentSettings::Instance().Set(PlovanaMarket::kUrlSetting, "");
     }
     void TearDown() override {
         MarketData::SetDeviceIdSource(nullptr);

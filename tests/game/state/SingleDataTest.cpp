@@ -331,6 +331,22 @@ TEST_F(SingleDataTest, BoundsLoadOnceButWeightsAreReadEverySpin) {
     EXPECT_EQ(mReward.SlotHand("win4", 15), Hand(3, 6));
 }
 
+TEST_F(SingleDataTest, AnotherTableBringsItsOwnBounds) {
+    EXPECT_EQ(mReward.SlotWeightCount(0), "win4");
+    EXPECT_EQ(mReward.SlotNoRewardCount(0), 99);
+    EXPECT_EQ(mReward.LuckyCount(0, 3), "win5");
+
+    Columns other = SlotColumns();
+    other[4].second = {"15", "win2"}; // slotWeight0
+    DownData otherTable;
+    otherTable.dataName = "slot";
+    otherTable.Parse(BuildTable(other));
+    mReward.SetSlotTable(&otherTable);
+    EXPECT_EQ(mReward.SlotWeightCount(0), "win2");
+    mReward.SetSlotTable(&mTable);
+    EXPECT_EQ(mReward.SlotWeightCount(0), "win4");
+}
+
 TEST_F(SingleDataTest, BrokenTablesGiveLosingHandsAndWarnings) {
     testsupport::LogCapture log;
     EXPECT_TRUE(IsLosing(mReward.SlotHand("nosuchgroup", 15)));

@@ -151,4 +151,14 @@ TEST_F(ZodiacDataTest, GetAwardListFillsThePrizesOnceAndCopiesTheCollection) {
     EXPECT_EQ(GameData::zodiacCollectDictionary.at("cancer"), 4) << "the game-state maps are filled once";
 }
 
+TEST_F(ZodiacDataTest, AnotherTableBringsItsOwnPrizesAndWeights) {
+    mZodiac.SetZodiacTable(nullptr);
+    EXPECT_EQ(mZodiac.GetAwardList().at("aries"), "0") << "no table: every prize is 0";
+    EXPECT_EQ(Draw(5, 30), (std::map<int, int>{{0, 30}}));
+
+    mZodiac.SetZodiacTable(&mTable);
+    EXPECT_EQ(mZodiac.GetAwardList().at("aries"), "100");
+    EXPECT_GT(Draw(5, 30)[4], 0) << "the table's group 0 weighs sign 4";
+}
+
 } // namespace

@@ -94,6 +94,20 @@ struct ModeStateGuard {
 class TableModesFixture : public ::testing::Test {
 protected:
     TableModesFixture() {
+        // Every test starts on a table with no mode running, as a fresh process does (the guard puts back
+        // what an earlier test left).
+        GameData::PartyTimeLightCount = 0;
+        GameData::PartyTimeTigger = false;
+        GameData::PartyTimerStart = false;
+        GameData::PartytimeAgain = false;
+        GameData::JackpotTigger = false;
+        GameData::JackpotStart = false;
+        GameData::BoostTigger = false;
+        GameData::BoostStart = false;
+        GameData::SurlusPartyTime = 0;
+        JackpotManager::Instance().curTime = 0;
+        BoostManager::Instance().curTime = 0.0f;
+        BoostManager::Instance().curMaskTime = 0.0f;
         AudioResource::Instance().audioResource.assign(GameConstData::audioResource.begin(),
                                                        GameConstData::audioResource.end());
         engine::EngineOptions options;

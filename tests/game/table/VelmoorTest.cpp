@@ -25,8 +25,10 @@
 #include "game/state/Loading.h"
 #include "game/table/BallManager.h"
 #include "game/table/BallTriggerAwardManager.h"
+#include "game/table/BoostManager.h"
 #include "game/table/EventKey.h"
 #include "game/table/EventManager.h"
+#include "game/table/JackpotManager.h"
 #include "game/table/KestalInputController.h"
 #include "game/table/PlayLog.h"
 #include "game/table/TurnTable.h"
@@ -61,6 +63,9 @@ struct TableStateGuard : GameStateGuard {
         GameData::PartyTimerStart = false;
         GameData::JackpotStart = false;
         GameData::BoostStart = false;
+        GameData::SurlusPartyTime = partyTimeLeft;
+        BoostManager::Instance().curTime = boostLeft;
+        JackpotManager::Instance().curTime = jackpotLeft;
         Corvane::CorvaneSDK::isOrganic = organic;
         Corvane::CorvaneSDK::mediaSource = mediaSource;
         Velmoor::sendNotice = false;
@@ -71,6 +76,9 @@ struct TableStateGuard : GameStateGuard {
     const int surplus = GameData::surplusAddBallCount;
     const int64_t endTimeDis = GameData::endTimeDis;
     const std::string accountId = GameData::accountId;
+    const int partyTimeLeft = GameData::SurlusPartyTime;
+    const float boostLeft = BoostManager::Instance().curTime;
+    const int jackpotLeft = JackpotManager::Instance().curTime;
     const bool organic = Corvane::CorvaneSDK::isOrganic;
     const std::string mediaSource = Corvane::CorvaneSDK::mediaSource;
 };
@@ -298,6 +306,10 @@ TEST_F(VelmoorTest, OneFrameAnswersEveryRaisedRequestOnce) {
     // The notice request of the start has failed, which asks for one more, like the flag raised below.
     const int asked = Asked("marquee");
     GameData::PartyTimeTigger = false;
+    // No mode has time left, whatever an earlier table in this process ran.
+    GameData::SurlusPartyTime = 0;
+    BoostManager::Instance().curTime = 0.0f;
+    JackpotManager::Instance().curTime = 0;
     BallTriggerAwardManager& awards = *Velmoor::ballTriggerAwardManager;
     awards.triggerSmallBallAward = true;
     awards.triggerBigBallAward = true;
