@@ -9,6 +9,7 @@ packages=(
     nlohmann-json3-dev libcpp-httplib-dev libpng-dev libtinyobjloader-dev libfreetype-dev fonts-dejavu-core fonts-wqy-microhei
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     nodejs  # runs the development server's page scripts in its tests
+    python3  # runs the kill campaign (scripts/kill_campaign.py)
     libepoxy-dev libgl1-mesa-dri libglx-mesa0
     libwebkit2gtk-4.1-dev
     libmpv-dev

@@ -1,5 +1,7 @@
 #include "game/table/BallBse.h"
 
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 
@@ -11,6 +13,20 @@ void BallBse::CollisionState(engine::Collider& collider) {
 
 void BallBse::ReturnInstance() {}
 
+void BallBse::MarkRestored() {
+    mQuietUntil = GetEngine().GetClock().FixedTime() + kRestoreQuietSteps * engine::Clock::kFixedStep;
+}
+
 void BallBse::OnTriggerEnter(engine::Collider& other) {
+    if (mQuietUntil >= 0.0) {
+        // Half a step of slack: fixed times are sums of steps and may differ in the last bits.
+        if (GetEngine().GetClock().FixedTime() <= mQuietUntil + engine::Clock::kFixedStep / 2) {
+            if (!other.Object().CompareTag(kGroundTag)) {
+                return;
+            }
+        } else {
+            mQuietUntil = -1.0;
+        }
+    }
     CollisionState(other);
 }

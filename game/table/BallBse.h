@@ -18,5 +18,18 @@ public:
     /// Gives the ball back to where it came from; the base does nothing.
     virtual void ReturnInstance();
 
+    /// Marks the ball as put back from a save where it lay: for its first kRestoreQuietSteps physics steps
+    /// the box and scoring volumes it already overlaps do not count again (their event came before the
+    /// save). Reaching the ground still takes it out of play.
+    void MarkRestored();
+
     void OnTriggerEnter(engine::Collider& other) override;
+
+    /// A restored ball lies still, so in this many 0.02 s steps it falls a few millimetres at most: what it
+    /// enters then, it overlapped when it was placed.
+    static constexpr int kRestoreQuietSteps = 2;
+
+private:
+    /// Fixed time up to which entries other than the ground are ignored; below 0 for none.
+    double mQuietUntil = -1.0;
 };

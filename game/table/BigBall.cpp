@@ -110,6 +110,10 @@ void BigBall::CollisionState(engine::Collider& collider) {
         return;
     }
     if (volume.CompareTag(kScoringAreaTag)) {
+        // Counted now, so no longer one of the table's balls: a save taken while it falls on to the ground
+        // would otherwise restore it above the scoring area, where it would count a second time.
+        std::erase_if(GameData::bigBallList,
+                      [this](const engine::Handle<BigBall>& ball) { return !ball || ball.Get() == this; });
         if (ballType == -1) {
             GameData::WhellCreateBigBall.push_back(1);
             if (GameData::WhellCreateBigBall.size() == 1) {

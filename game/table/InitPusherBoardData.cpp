@@ -163,7 +163,9 @@ void InitPusherBoardData::RestoreSmallBalls(std::string_view stored) {
             LogSkipped(GameSaveData::kSmallBallKey, entry, "not a finite number");
             continue;
         }
-        AddSmallBall(*position);
+        if (SmallBall* ball = AddSmallBall(*position)) {
+            ball->MarkRestored();
+        }
     }
 }
 
@@ -184,24 +186,30 @@ void InitPusherBoardData::RestoreBigBalls(std::string_view stored) {
             LogSkipped(GameSaveData::kBigBallKey, entry, "kind is not -1..11");
             continue;
         }
-        AddBigBall(*position, *kind);
+        if (BigBall* ball = AddBigBall(*position, *kind)) {
+            ball->MarkRestored();
+        }
     }
 }
 
-void InitPusherBoardData::AddSmallBall(const engine::Vector3& position) {
-    if (SmallBall* ball = MakeBall<SmallBall>("smallball", position,
-                                              engine::Quaternion::Euler(kSmallBallTilt, 0.0f, 0.0f))) {
+SmallBall* InitPusherBoardData::AddSmallBall(const engine::Vector3& position) {
+    SmallBall* ball =
+        MakeBall<SmallBall>("smallball", position, engine::Quaternion::Euler(kSmallBallTilt, 0.0f, 0.0f));
+    if (ball != nullptr) {
         GameData::smallBallList.emplace_back(ball);
     }
+    return ball;
 }
 
-void InitPusherBoardData::AddBigBall(const engine::Vector3& position, int sign) {
-    if (BigBall* ball = MakeBall<BigBall>("bigball", position, BigBallTilt())) {
+BigBall* InitPusherBoardData::AddBigBall(const engine::Vector3& position, int sign) {
+    BigBall* ball = MakeBall<BigBall>("bigball", position, BigBallTilt());
+    if (ball != nullptr) {
         if (sign != -1) {
             ball->ShowZodiacSign(sign);
         }
         GameData::bigBallList.emplace_back(ball);
     }
+    return ball;
 }
 
 void InitPusherBoardData::InitNail() {

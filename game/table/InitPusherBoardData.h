@@ -11,6 +11,9 @@ class SceneObject;
 struct Vector3;
 } // namespace engine
 
+class BigBall;
+class SmallBall;
+
 /// Sets up the table at scene start: the balls lying on the shelf (restored from "smallBallString" and
 /// "bigBallString", or the starting layout) and the nail field; then swings the chute "way" every frame.
 /// Added to the game scene's root object by Velmoor. Main thread only.
@@ -45,10 +48,12 @@ public:
     bool rotationLeft = false;
 
 private:
-    /// Makes a small ball from the prefab at `position`, lying on its side, and lists it.
-    void AddSmallBall(const engine::Vector3& position);
-    /// Makes a big ball from the prefab at `position` (sign -1: plain, 0..11: zodiac) and lists it.
-    void AddBigBall(const engine::Vector3& position, int sign);
+    /// Makes a small ball from the prefab at `position`, lying on its side, and lists it; nullptr when the
+    /// prefab cannot be made.
+    SmallBall* AddSmallBall(const engine::Vector3& position);
+    /// Makes a big ball from the prefab at `position` (sign -1: plain, 0..11: zodiac) and lists it; nullptr
+    /// when the prefab cannot be made.
+    BigBall* AddBigBall(const engine::Vector3& position, int sign);
     /// Restores the small balls of a stored string.
     void RestoreSmallBalls(std::string_view stored);
     /// Restores the big balls of a stored string.

@@ -76,6 +76,10 @@ void SmallBall::CollisionState(engine::Collider& collider) {
         }
     }
     if (volume.CompareTag(kScoringAreaTag)) {
+        // Counted now, so no longer one of the table's balls (see BigBall: a save must not bring it back
+        // above the scoring area).
+        std::erase_if(GameData::smallBallList,
+                      [this](const engine::Handle<SmallBall>& ball) { return !ball || ball.Get() == this; });
         if (ModelNumberManager* numbers = Velmoor::modelNumberManager.Get()) {
             numbers->SuperBounsCount(numbers->SuperBounsCount() + GameConstData::SuperBounsBasePower);
         }

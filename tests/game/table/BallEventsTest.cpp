@@ -124,15 +124,34 @@ TEST_F(SmallBallEventsTest, EachBoxRaisesItsEventWithItsCount) {
     PlayLog::Instance().Reset();
 }
 
-TEST_F(SmallBallEventsTest, TheScoringAreaRaisesTheSuperBonusAndLeavesTheBallInPlay) {
+TEST_F(SmallBallEventsTest, TheScoringAreaRaisesTheSuperBonusAndTheBallIsNoLongerSaved) {
     mNumbers->SuperBounsCount(1000);
     GameData::smallBallList = {mBall};
     mBall->CollisionState(Volume("effectiveArea"));
     mBall->CollisionState(Volume("effectiveArea"));
     EXPECT_EQ(mNumbers->SuperBounsCount(), 1004);
     EXPECT_EQ(mEngine->Settings().GetInt("SuperBouns"), 1004);
-    EXPECT_EQ(GameData::smallBallList.size(), 1u);
+    // It falls on to the ground, but a save from now on leaves it out: restored, it would score again.
+    EXPECT_TRUE(GameData::smallBallList.empty());
     EXPECT_TRUE(mBall->Object().ActiveSelf());
+}
+
+TEST_F(SmallBallEventsTest, ARestoredBallDoesNotCountTheVolumeItLayInAtTheSaveButCountsTheNextOne) {
+    // Killed while a ball was passing the slot box, the game restores it inside the box: its spin was
+    // raised before the save. Falling on, it passes a second box and reaches the ground.
+    mBall->Object().AddComponent<engine::SphereCollider>()->SetRadius(0.12f);
+    mBall->Object().AddComponent<engine::RigidBody>();
+    mBall->Object().GetTransform().SetPosition({0.0f, 2.0f, 0.0f});
+    GameData::smallBallList = {mBall};
+    mBall->MarkRestored();
+    Volume("box4", {0.0f, 2.0f, 0.0f}, {1.0f, 0.3f, 1.0f});
+    Volume("box1", {0.0f, 1.0f, 0.0f}, {1.0f, 0.1f, 1.0f});
+    Volume("ground", {0.0f, 0.0f, 0.0f}, {1.0f, 0.1f, 1.0f});
+    RunFor(0.2);
+    EXPECT_TRUE(mSlots.args.empty()) << "the spin is not raised twice";
+    RunFor(1.0);
+    EXPECT_EQ(mSmall.args.size(), 1u) << "the next box counts";
+    EXPECT_TRUE(GameData::smallBallList.empty()) << "the ground takes it out of play";
 }
 
 TEST_F(SmallBallEventsTest, AFallingBallRaisesTheEventOfTheBoxItPassesThrough) {
@@ -193,6 +212,20 @@ TEST_F(BigBallTest, AZodiacBallOfACompleteSignKeepsItsCountButSetsTheRedDotAndRe
     EXPECT_EQ(mEngine->Settings().GetString("zodiacCollectList"), "0,1,0,0,3,0,0,3,0,0,0,0");
     EXPECT_TRUE(GameData::WhellCreateBigBall.empty());
     points = savedPoints;
+}
+
+TEST_F(BigBallTest, AScoredBallIsNoLongerSavedSoARestartCannotCountItAgain) {
+    BigBall* scored = PlainBall();
+    GameData::bigBallList.emplace_back(scored);
+    const size_t listed = GameData::bigBallList.size();
+    scored->CollisionState(Volume("effectiveArea"));
+    // The wheel ball it launched is listed; the scored ball, still falling, is not.
+    ASSERT_EQ(GameData::bigBallList.size(), listed);
+    ASSERT_TRUE(scored->bigBall);
+    EXPECT_EQ(&GameData::bigBallList.back().Get()->Object(), scored->bigBall.Get());
+    EXPECT_TRUE(std::none_of(GameData::bigBallList.begin(), GameData::bigBallList.end(),
+                             [scored](const engine::Handle<BigBall>& ball) { return ball.Get() == scored; }));
+    EXPECT_TRUE(scored->Object().ActiveSelf());
 }
 
 TEST_F(BigBallTest, TwoPlainBallsScoringLaunchTwoWheelBallsOnePointSevenSecondsApart) {
