@@ -150,9 +150,14 @@ TEST_F(SmallBallEventsTest, AFallingBallRaisesTheEventOfTheBoxItPassesThrough) {
     mBall->Object().AddComponent<engine::SphereCollider>()->SetRadius(0.12f);
     mBall->Object().AddComponent<engine::RigidBody>();
     mBall->Object().GetTransform().SetPosition({0.0f, 2.0f, 0.0f});
-    Volume("box4", {0.0f, 1.0f, 0.0f}, {1.0f, 0.1f, 1.0f});
+    const std::vector<BoxTable::Box>& boxes = Velmoor::boxTable.Boxes();
+    const auto slots = std::find_if(boxes.begin(), boxes.end(), [](const BoxTable::Box& box) {
+        return box.kind == BoxTable::Kind::Slots;
+    });
+    ASSERT_NE(slots, boxes.end());
+    Volume(slots->tag, {0.0f, 1.0f, 0.0f}, {1.0f, 0.1f, 1.0f});
     RunFor(1.0);
-    EXPECT_EQ(mSlots.args, std::vector<int>{-1});
+    EXPECT_EQ(mSlots.args, std::vector<int>(static_cast<size_t>(slots->amount), -1));
 }
 
 class BigBallTest : public BallTableFixture {
