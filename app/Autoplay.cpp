@@ -13,6 +13,7 @@
 #include "game/state/ZodiacData.h"
 #include "game/table/BigBall.h"
 #include "game/table/SmallBall.h"
+#include "game/table/Velmoor.h"
 #include "game/ui/ZodiacCollectSingleBase.h"
 
 #include <algorithm>
@@ -366,6 +367,7 @@ void Autoplay::CheckLostBalls() {
 SessionReport Autoplay::Report() const {
     SessionReport report = mReport;
     report.tally = PlayLog::Instance().Counts();
+    report.boxes = Velmoor::boxTable;
     report.seconds = mPlayStart < 0.0 ? 0.0 : mEngine.GetClock().GameTime() - mPlayStart;
     if (mAdvertSince >= 0.0) {
         report.advertSeconds += mEngine.GetClock().GameTime() - mAdvertSince;

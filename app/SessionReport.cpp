@@ -53,6 +53,12 @@ std::array<PrizeSum, 3> SumPrizes(const PlayLog::Tally& tally, PlayLog::PrizeSou
     return sums;
 }
 
+/// The passes of `box` in a count by counter; a box never passed may lie beyond its end.
+int HitsOf(const std::vector<int>& hits, const BoxTable::Box& box) {
+    const auto i = static_cast<size_t>(box.counter);
+    return i < hits.size() ? hits[i] : 0;
+}
+
 /// Kind paid by each wheel colour.
 Emun::AwardType ColourKind(int colour) {
     return static_cast<Emun::AwardType>(colour);
@@ -268,9 +274,8 @@ std::vector<std::pair<std::string, std::string>> Facts(const SessionReport& r) {
                                     " (taps with no ball that opened the free-balls offer: " +
                                     std::to_string(r.emptyTaps) + ")");
     std::string boxes;
-    for (size_t i = 0; i < t.boxHits.size(); ++i) {
-        boxes += (i == 0 ? "" : ", ") + std::string("box") + std::to_string(i + 1) + " " +
-                 std::to_string(t.boxHits[i]);
+    for (const BoxTable::Box& box : r.boxes.Boxes()) {
+        boxes += (boxes.empty() ? "" : ", ") + box.tag + " " + std::to_string(HitsOf(t.boxHits, box));
     }
     facts.emplace_back("box hits", boxes);
     int wins = 0;
@@ -420,11 +425,10 @@ std::string SessionReport::Html() const {
         {"Lottery points", CountLabel, {{"lottery", "#d4a017", {}}}},
         {"Super bonus", CountLabel, {{"super bonus", "#c2413a", {}}}},
     };
-    // A categorical palette: no two boxes alike.
-    const char* boxColours[7] = {"#4e79a7", "#f28e2b", "#e15759", "#76b7b2", "#59a14f", "#edc948", "#b07aa1"};
+    // The box table gives each box a chart colour of its own.
     Chart boxes{"Box hits over time (cumulative)", CountLabel, {}};
-    for (size_t i = 0; i < std::size(boxColours); ++i) {
-        boxes.series.push_back(Series{"box" + std::to_string(i + 1), boxColours[i], {}});
+    for (const BoxTable::Box& box : this->boxes.Boxes()) {
+        boxes.series.push_back(Series{box.tag, box.chartColour, {}});
     }
     for (const Sample& s : samples) {
         times.push_back(s.seconds);
@@ -433,8 +437,8 @@ std::string SessionReport::Html() const {
         balances[2].series[0].values.push_back(s.gc);
         balances[3].series[0].values.push_back(s.lottery);
         balances[4].series[0].values.push_back(s.superBonus);
-        for (size_t i = 0; i < boxes.series.size() && i < s.boxHits.size(); ++i) {
-            boxes.series[i].values.push_back(s.boxHits[i]);
+        for (size_t i = 0; i < boxes.series.size(); ++i) {
+            boxes.series[i].values.push_back(HitsOf(s.boxHits, this->boxes.Boxes()[i]));
         }
     }
     page << "<h2>Balances</h2>\n<div class=\"charts\">\n";

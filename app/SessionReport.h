@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/table/BoxTable.h"
 #include "game/table/PlayLog.h"
 
 #include <array>
@@ -22,14 +23,16 @@ struct SessionReport {
         int gc = 0;
         int lottery = 0;
         int superBonus = 0;
-        /// Cumulative passes of each box.
-        std::array<int, 7> boxHits{};
+        /// Cumulative passes of each box, by the box's counter (PlayLog::Tally::boxHits).
+        std::vector<int> boxHits;
     };
 
     uint64_t seed = 0;
     /// Game seconds played on the table (the loading scene not counted).
     double seconds = 0.0;
     PlayLog::Tally tally;
+    /// The boxes the session played with: their names, order and chart colours.
+    BoxTable boxes;
     /// Taps that found no ball to drop and opened the free-balls offer instead.
     int emptyTaps = 0;
     /// Reward offers taken through the advert, by the popup's object name.

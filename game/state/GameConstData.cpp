@@ -16,8 +16,6 @@ const std::string GameConstData::AppMarketPkg = "com.android.vending";
 
 int GameConstData::SmallBallPoolCount = 50;
 int GameConstData::BigBallPoolCount = 5;
-int GameConstData::AutoSpraySmallBallCount = 3;
-int GameConstData::AutoSprayBigBallCount = 1;
 int GameConstData::TriggerSlotsCount = 1;
 float GameConstData::AutoSpraySmallBallTime = 0.5f;
 float GameConstData::AutoSprayBigBallTime = 0.5f;

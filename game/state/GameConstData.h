@@ -32,10 +32,6 @@ public:
 
     static int SmallBallPoolCount;
     static int BigBallPoolCount;
-    /// Small balls sprayed by one small-spray box (event 1000).
-    static int AutoSpraySmallBallCount;
-    /// Big balls sprayed by one big-spray box (event 1001); doubled while party time runs.
-    static int AutoSprayBigBallCount;
     /// Slot spins granted by one slot trigger (event 1002).
     static int TriggerSlotsCount;
     /// Seconds between two sprayed small balls.

@@ -125,7 +125,7 @@ void EffectManager::Start() {
     Stop(effectPartTimeRight);
 
     lightCollideList.clear();
-    for (int i = 0; i < kBoxLightCount; ++i) {
+    for (size_t i = 0; i < Velmoor::boxTable.Count(); ++i) {
         LightUp* light = nullptr;
         if (engine::SceneObject* object = FindObject(engine, "EF_dengpai" + std::to_string(i))) {
             light = object->AddComponent<LightUp>();

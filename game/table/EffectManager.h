@@ -22,8 +22,6 @@ class EffectManager : public engine::ComponentOf<EffectManager> {
 public:
     /// Party-time lamps on the table.
     static constexpr int kPartTimeLampCount = 9;
-    /// Box lights, light i belonging to "box" i + 1.
-    static constexpr int kBoxLightCount = 7;
     /// Lamps per prize ladder: 0 … 4 the levels, 5 the party-time prize.
     static constexpr int kWheelLampCount = 6;
     /// The highest ladder level.
@@ -38,7 +36,8 @@ public:
     /// Shows a spray's glow and plays its particles: type 0 the small-ball spray (left), any other the
     /// big-ball spray (right).
     void CreateBallLight(int type);
-    /// Box light `index` (0 … 6) on for a moment, and the box's hit counter counts.
+    /// Box light `index` (one per box of Velmoor::boxTable) on for a moment, and the box's hit counter
+    /// counts.
     void LightUpBox(int index);
     /// Plays the scoring burst and the sound "dropIn", unless the burst is still playing.
     void BallIntoParticlePlay();
@@ -94,7 +93,7 @@ public:
     engine::Handle<engine::ParticleSystem> slotsJackpotAwardEffect1;
     engine::Handle<engine::ParticleSystem> slotsAwardEffect;
     engine::Handle<engine::ParticleSystem> slotsJackpotAwardEffect2;
-    /// The seven box lights.
+    /// The box lights "EF_dengpai0" …, one per box of Velmoor::boxTable.
     std::vector<engine::Handle<LightUp>> lightCollideList;
     /// The nine party-time lamps: unlit and lit faces.
     std::vector<engine::Handle<engine::SceneObject>> partTimeNoramlLightList;

@@ -4,17 +4,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "game/table/Velmoor.h"
 
 #include <string>
-
-namespace {
-constexpr int kBoxCount = 7;
-}
 
 void GameTest::Start() {
     awardList.clear();
     awawdCount.clear();
-    for (int i = 0; i < kBoxCount; ++i) {
+    for (int i = 0; i < static_cast<int>(Velmoor::boxTable.Count()); ++i) {
         engine::SceneObject* object = GetEngine().FindAny("award" + std::to_string(i));
         engine::Text* text = object != nullptr ? object->GetComponent<engine::Text>() : nullptr;
         if (text == nullptr) {

@@ -9,17 +9,17 @@ namespace engine {
 class Text;
 }
 
-/// The hit counters of the seven boxes, shown in the texts "award0" … "award6": how often each box has
-/// been passed since the scene started.
+/// The hit counters of the boxes of Velmoor::boxTable, shown in the texts "award0" …: how often each box
+/// has been passed since the scene started.
 class GameTest : public engine::ComponentOf<GameTest> {
 public:
-    /// Finds the seven texts and shows 0 in each.
+    /// Finds one text per box and shows 0 in each.
     void Start() override;
 
-    /// Writes box `index`'s hit count (0 … 6) into its text, then counts one more hit.
+    /// Writes counter `index`'s hit count into its text, then counts one more hit.
     void UpdateAwardNum(int index);
 
-    /// The texts "award0" … "award6" (null where the scene has none).
+    /// The texts "award0" … (null where the scene has none).
     std::vector<engine::Handle<engine::Text>> awardList;
     /// The hit counts, one per box.
     std::vector<int> awawdCount;

@@ -6,9 +6,14 @@ PlayLog& PlayLog::Instance() {
 }
 
 void PlayLog::RecordBoxHit(int index) {
-    if (index >= 0 && index < static_cast<int>(mTally.boxHits.size())) {
-        mTally.boxHits[static_cast<size_t>(index)]++;
+    if (index < 0 || index >= static_cast<int>(BoxTable::kMaxBoxes)) {
+        return;
     }
+    const auto i = static_cast<size_t>(index);
+    if (mTally.boxHits.size() <= i) {
+        mTally.boxHits.resize(i + 1);
+    }
+    mTally.boxHits[i]++;
 }
 
 void PlayLog::RecordSpin(const std::vector<int>& hand) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/state/Emun.h"
+#include "game/table/BoxTable.h"
 
 #include <array>
 #include <map>
@@ -30,8 +31,9 @@ public:
     struct Tally {
         /// Balls the player dropped (free jackpot drops included).
         int drops = 0;
-        /// Small balls that passed each of the seven boxes, "box1" at index 0.
-        std::array<int, 7> boxHits{};
+        /// Small balls that passed each box, by the box's counter (BoxTable::Box::counter); as long as the
+        /// highest counter hit so far.
+        std::vector<int> boxHits;
         /// Slot spins started.
         int spins = 0;
         /// Spins by hand, the three codes joined by "-" ("8-8-8").
@@ -47,7 +49,8 @@ public:
 
     /// A ball left the drop point because the player tapped.
     void RecordDrop() { mTally.drops++; }
-    /// A small ball passed box `index` (0 … 6); other indices are ignored.
+    /// A small ball passed the box with counter `index`; indices outside 0 … BoxTable::kMaxBoxes − 1 are
+    /// ignored.
     void RecordBoxHit(int index);
     /// A slot spin started with this hand (one code per reel).
     void RecordSpin(const std::vector<int>& hand);

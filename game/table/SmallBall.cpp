@@ -6,6 +6,7 @@
 #include "game/state/GameData.h"
 #include "game/table/AudioManager.h"
 #include "game/table/BallManager.h"
+#include "game/table/BoxTable.h"
 #include "game/table/EffectManager.h"
 #include "game/table/EventKey.h"
 #include "game/table/EventManager.h"
@@ -16,40 +17,28 @@
 
 #include <algorithm>
 #include <any>
-#include <array>
 #include <string_view>
 
 namespace {
 
 constexpr std::string_view kScoringAreaTag = "effectiveArea";
 
-/// What passing one of the seven boxes does: the event it raises and the light it turns on.
-struct BoxAction {
-    std::string_view tag;
-    int eventCode;
-    int light;
-};
-
-constexpr std::array<BoxAction, 7> kBoxes = {{
-    {"box1", EventKey::AutoSpraySmallBall, 0},
-    {"box2", EventKey::AutoSprayBigBall, 1},
-    {"box3", EventKey::AutoSpraySmallBall, 2},
-    {"box4", EventKey::SlotsTrigger, 3},
-    {"box5", EventKey::AutoSpraySmallBall, 4},
-    {"box6", EventKey::AutoSprayBigBall, 5},
-    {"box7", EventKey::AutoSpraySmallBall, 6},
-}};
-
-/// The argument array of a box's event.
-EventMgr::Param BoxParam(int eventCode) {
-    if (eventCode == EventKey::AutoSpraySmallBall) {
-        return {std::any(GameConstData::AutoSpraySmallBallCount)};
+/// Raises what passing `box` gives.
+void RaiseBoxEvent(const BoxTable::Box& box) {
+    switch (box.kind) {
+    case BoxTable::Kind::SmallSpray:
+        Velmoor::eventManager.Invoke(EventKey::AutoSpraySmallBall, {std::any(box.amount)});
+        break;
+    case BoxTable::Kind::BigSpray:
+        Velmoor::eventManager.Invoke(EventKey::AutoSprayBigBall,
+                                     {std::any(GameData::PartyTimeTigger ? box.amount * 2 : box.amount)});
+        break;
+    case BoxTable::Kind::Slots:
+        for (int i = 0; i < box.amount; ++i) {
+            Velmoor::eventManager.Invoke(EventKey::SlotsTrigger, {});
+        }
+        break;
     }
-    if (eventCode == EventKey::AutoSprayBigBall) {
-        const int count = GameConstData::AutoSprayBigBallCount;
-        return {std::any(GameData::PartyTimeTigger ? count * 2 : count)};
-    }
-    return {};
 }
 
 } // namespace
@@ -62,18 +51,16 @@ void SmallBall::CollisionState(engine::Collider& collider) {
         ReturnInstance();
         return;
     }
-    for (const BoxAction& box : kBoxes) {
-        if (volume.CompareTag(box.tag)) {
-            PlayLog::Instance().RecordBoxHit(static_cast<int>(&box - kBoxes.data()));
-            Velmoor::eventManager.Invoke(box.eventCode, BoxParam(box.eventCode));
-            if (EffectManager* effects = Velmoor::effectManager.Get()) {
-                effects->LightUpBox(box.light);
-            }
-            if (AudioManager::Instance != nullptr) {
-                AudioManager::Instance->Play("cross", false);
-            }
-            return;
+    if (const BoxTable::Box* box = Velmoor::boxTable.Find(volume.Tag())) {
+        PlayLog::Instance().RecordBoxHit(box->counter);
+        RaiseBoxEvent(*box);
+        if (EffectManager* effects = Velmoor::effectManager.Get()) {
+            effects->LightUpBox(box->light);
         }
+        if (AudioManager::Instance != nullptr) {
+            AudioManager::Instance->Play("cross", false);
+        }
+        return;
     }
     if (volume.CompareTag(kScoringAreaTag)) {
         // Counted now, so no longer one of the table's balls (see BigBall: a save must not bring it back

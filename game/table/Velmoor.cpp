@@ -146,6 +146,7 @@ void Velmoor::InitGameData() {
     engine::Engine& engine = GetEngine();
     engine::SceneObject& root = Object();
 
+    boxTable = BoxTable::Load(engine.GetResources());
     root.AddComponent<AudioManager>();
     AudioResource::Instance().audioResource.assign(GameConstData::audioResource.begin(),
                                                    GameConstData::audioResource.end());

@@ -3,6 +3,7 @@
 #include "engine/base/Handle.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
+#include "game/table/BoxTable.h"
 
 #include <memory>
 #include <string_view>
@@ -64,6 +65,8 @@ public:
     /// Set by the notice reply when the server had none: ask again in 5 s.
     static inline bool sendNotice = false;
     static inline engine::Handle<GameTest> gameTest;
+    /// The shelf boxes, read from the assets at each scene start (InitGameData).
+    static inline BoxTable boxTable;
 
     // Instance fields.
     /// The platform button "btn_platformSwitch".

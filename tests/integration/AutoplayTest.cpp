@@ -1,4 +1,6 @@
 // The headless autoplay as studios run it: the real velmoor executable, a fresh data directory, a seed.
+#include "engine/core/Resources.h"
+#include "game/table/BoxTable.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
@@ -202,7 +204,7 @@ TEST(AutoplayTest, AnHourOfPlayReachesEveryFeatureAndLosesNoBall) {
     ASSERT_FALSE(report.empty()) << run.output;
     SCOPED_TRACE(report);
     const auto boxes = Counts(Fact(report, "box hits"));
-    ASSERT_EQ(boxes.size(), 7u);
+    ASSERT_EQ(boxes.size(), BoxTable::Load(engine::Resources(VELMOOR_SOURCE_ASSETS)).Count());
     for (const auto& [box, hits] : boxes) {
         EXPECT_GT(hits, 0) << box;
     }

@@ -6,6 +6,9 @@ from a few measurements, so they are computed here instead of typed by hand. Run
 
     python3 tools/scenegen/make_velmoor_scene.py
 
+The shelf boxes are drawn from the game's box table, assets/data/boxes.json (--boxes FILE draws another);
+--out DIR writes the files under DIR instead of assets/.
+
 The measurements and the reasons for them are in assets/scenes/README.md; keep the two in step.
 """
 
@@ -90,6 +93,55 @@ LADDER_ROW = 0.58
 LADDER_TOP = 3.6  # the lottery row; the dollar and GC rows below it
 # The ladders sit midway between the side panel and the picture's right edge at the backdrop's depth.
 LADDER_X = -3.55
+
+
+# ---- The boxes -----------------------------------------------------------------------------------------
+
+# The shelf boxes, as the game reads them from assets/data/boxes.json (see assets/data/README.md): in screen
+# order from the player's left, which is +x. Set from --boxes before anything is drawn.
+BOXES = []
+# Where the files are written; --out.
+OUT = ASSETS
+MAX_BOXES = 10  # as the game's BoxTable: more channels would be too narrow for a ball
+BOX_KINDS = ("smallSpray", "bigSpray", "slots")
+
+
+def load_boxes(path):
+    """The box table at `path`, checked for what drawing it needs; exits with the reason when it is unusable."""
+    def fail(reason):
+        raise SystemExit("make_velmoor_scene: %s: %s" % (path, reason))
+    try:
+        with open(path, encoding="utf-8") as f:
+            boxes = json.load(f)["boxes"]
+    except (OSError, ValueError, KeyError, TypeError) as e:
+        fail("cannot read the box list (%s)" % e)
+    if not isinstance(boxes, list) or not 1 <= len(boxes) <= MAX_BOXES:
+        fail("\"boxes\" must list 1 ... %d boxes" % MAX_BOXES)
+    tags = [b.get("tag") for b in boxes]
+    if len(set(map(str, tags))) != len(tags):
+        fail("two boxes share a tag")
+    for field in ("light", "counter"):
+        if sorted(str(b.get(field)) for b in boxes) != sorted(str(i) for i in range(len(boxes))):
+            fail("the %ss must number the boxes 0 ... %d" % (field, len(boxes) - 1))
+    for b in boxes:
+        if b.get("kind") not in BOX_KINDS:
+            fail("box %s: unknown kind %r" % (b.get("tag"), b.get("kind")))
+        if not os.path.exists(os.path.join(ASSETS, "labels", str(b.get("plate")) + ".png")):
+            fail("box %s: no plate picture labels/%s.png" % (b["tag"], b.get("plate")))
+    return boxes
+
+
+def box_dividers(count):
+    """The x of each divider between the boxes, from the player's left; the wall is the first box's left side.
+
+    With one box for every gap of the last nail row the dividers stand under that row's nails, so that no ball
+    can come to rest on a divider's top (the first box takes the channel beside the wall too); any other count
+    shares the same width out evenly."""
+    row4 = [nail_x(4, k) for k in range(ROW_COUNT[4])]
+    if count == len(row4) - 1:
+        return row4[1:]
+    step = (INNER_HALF_WIDTH - row4[-1]) / count
+    return [INNER_HALF_WIDTH - step * (k + 1) for k in range(count)]
 
 
 def ladder_x(i):
@@ -198,13 +250,6 @@ MATERIALS = {
     "table_score": {"color": [1.0, 0.85, 0.2, 0.35], "emission": "#5A4410"},
     "table_floor": {"color": "#0B0818"},
     "table_star": {"color": "#FFF2B0", "emission": "#FFE680"},
-    "box_1": {"color": [1.0, 0.45, 0.3, 0.45], "emission": "#30100A"},
-    "box_2": {"color": [0.3, 0.9, 1.0, 0.45], "emission": "#0A2630"},
-    "box_3": {"color": [1.0, 0.45, 0.3, 0.45], "emission": "#30100A"},
-    "box_4": {"color": [1.0, 0.85, 0.2, 0.55], "emission": "#3A2E05"},
-    "box_5": {"color": [1.0, 0.45, 0.3, 0.45], "emission": "#30100A"},
-    "box_6": {"color": [0.3, 0.9, 1.0, 0.45], "emission": "#0A2630"},
-    "box_7": {"color": [1.0, 0.45, 0.3, 0.45], "emission": "#30100A"},
     "lamp_box": {"color": "#FFF0A0", "emission": "#FFD84A"},
     "lamp_off": {"color": "#3A3350"},
     "lamp_party": {"color": "#FF5FD2", "emission": "#E0309F"},
@@ -332,9 +377,8 @@ def table_objects():
         deflectors.append(box("deflector%d" % r, [-(INNER_HALF_WIDTH - 0.08), y + 0.15, FIELD_MID_Z],
                               [0.26, 0.03, FIELD_DEPTH], "table_divider", rotation=[0, 0, -51],
                               friction=0.05, bounciness=0.2))
-    # The seven boxes under the last row: channels split by dividers under the row's nails.
-    row4 = [nail_x(4, k) for k in range(ROW_COUNT[4])]
-    div_x = row4[1:]  # no divider under the first nail: box1 takes the channel beside the wall too
+    # The boxes under the last row: channels split by dividers.
+    div_x = box_dividers(len(BOXES))
     dividers = []
     for i, x in enumerate(div_x):
         dividers.append(box("boxDivider%d" % i, [x, (FIELD_BOTTOM + ROW_Y[4] - NAIL_RADIUS) / 2, FIELD_MID_Z],
@@ -343,7 +387,7 @@ def table_objects():
     edges = [INNER_HALF_WIDTH] + div_x
     boxes = []
     lamps = []
-    for i in range(7):
+    for i, entry in enumerate(BOXES):
         hi = edges[i] - DIVIDER_THICKNESS / 2
         lo = edges[i + 1] + DIVIDER_THICKNESS / 2
         cx = (hi + lo) / 2
@@ -351,16 +395,15 @@ def table_objects():
         # leaving a channel below the dividers' lower ends reaches sideways under them: the box keeps clear of
         # the dividers' faces and stays a ball's radius above their ends, so no ball touches a second box.
         box_bottom = FIELD_BOTTOM + SMALL_RADIUS + 0.04
-        boxes.append(box("box%d" % (i + 1), [cx, box_bottom + 0.15, FIELD_MID_Z], [hi - lo - 2 * BOX_INSET, 0.3, FIELD_DEPTH],
-                         "box_%d" % (i + 1), trigger=True, tag="box%d" % (i + 1)))
-        lamps.append(box("boxLamp%d" % i, [cx, 1.72, GLASS_FRONT_Z + 0.08], [hi - lo - 0.06, 0.13, 0.02], "lamp_off",
-                         solid=False))
-        lamps.append(box("EF_dengpai%d" % i, [cx, 1.72, GLASS_FRONT_Z + 0.095], [hi - lo - 0.04, 0.15, 0.02],
+        boxes.append(box(entry["tag"], [cx, box_bottom + 0.15, FIELD_MID_Z], [hi - lo - 2 * BOX_INSET, 0.3, FIELD_DEPTH],
+                         "box_%d" % (i + 1), trigger=True, tag=entry["tag"]))
+        light = entry["light"]
+        lamps.append(box("boxLamp%d" % light, [cx, 1.72, GLASS_FRONT_Z + 0.08], [hi - lo - 0.06, 0.13, 0.02],
+                         "lamp_off", solid=False))
+        lamps.append(box("EF_dengpai%d" % light, [cx, 1.72, GLASS_FRONT_Z + 0.095], [hi - lo - 0.04, 0.15, 0.02],
                          "lamp_box", solid=False))
-        # What the box gives, on a plate under its lamp: small-ball sprays, a big ball, the slot reels.
-        plate = {1: "boxSmallBalls", 3: "boxSmallBalls", 5: "boxSmallBalls", 7: "boxSmallBalls", 2: "boxBigBall",
-                 6: "boxBigBall", 4: "boxSlots"}[i + 1]
-        lamps.append(label("boxPlate%d" % i, plate, [cx, 1.52, GLASS_FRONT_Z + 0.08], [hi - lo - 0.02, 0.2]))
+        # What the box gives, on a plate under its lamp.
+        lamps.append(label("boxPlate%d" % i, entry["plate"], [cx, 1.52, GLASS_FRONT_Z + 0.08], [hi - lo - 0.02, 0.2]))
     # Behind the nails, the twelve signs in a ring on the back pane, Aries at the top, in the signs' order
     # clockwise as the player sees it.
     signs = []
@@ -752,11 +795,12 @@ def ui_objects():
         comp("Image", color="#2E8B57E0"),
         comp("Button"),
     ], children=[obj("Text", components=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text("MORE", 28)])]))
-    for i in range(7):
-        # Hit counts of the seven boxes, in the order the boxes appear on screen (box1 at the left).
-        x = -270 + 90 * i
-        children.append(obj("award%d" % i, components=[rect([0.5, 0], [0.5, 0], [x, 24], [80, 30]),
-                                                       text("0", 20, "#FFE9A0")]))
+    # Hit counts of the boxes, each below its box's place in the row, centred on the screen.
+    spacing = min(90, 640 // len(BOXES))
+    for i, entry in enumerate(BOXES):
+        x = round(spacing * (i - (len(BOXES) - 1) / 2))
+        children.append(obj("award%d" % entry["counter"], components=[
+            rect([0.5, 0], [0.5, 0], [x, 24], [min(80, spacing - 4), 30]), text("0", 20, "#FFE9A0")]))
     return obj("TableCanvas", components=[comp("Canvas", sortingOrder=0)], children=children)
 
 
@@ -792,17 +836,21 @@ def write_json(path, data):
 
 
 def main():
-    for name, m in MATERIALS.items():
+    materials = dict(MATERIALS)
+    for i, entry in enumerate(BOXES):
+        materials["box_%d" % (i + 1)] = {"color": entry["colour"], "emission": entry["glow"]}
+        materials.setdefault("label_" + entry["plate"], {"color": [1.0, 1.0, 1.0, 1.0], "texture": "labels/" + entry["plate"]})
+    for name, m in materials.items():
         m = dict(m)
         if "emission" in m:
             m["emission"] = hex_emission(m["emission"])
-        write_json(os.path.join(ASSETS, "material", name + ".json"), m)
-    write_json(os.path.join(ASSETS, "prefabs", "smallball.json"), ball_prefab("smallball", SMALL_RADIUS, SMALL_MASS,
+        write_json(os.path.join(OUT, "material", name + ".json"), m)
+    write_json(os.path.join(OUT, "prefabs", "smallball.json"), ball_prefab("smallball", SMALL_RADIUS, SMALL_MASS,
                                                                                "ball_small"))
-    write_json(os.path.join(ASSETS, "prefabs", "bigball.json"), ball_prefab("bigball", BIG_RADIUS, BIG_MASS, "ball_big"))
-    write_json(os.path.join(ASSETS, "prefabs", "nail.json"), nail_prefab())
-    write_json(os.path.join(ASSETS, "prefabs", "NoticeText.json"), notice_item_prefab())
-    write_json(os.path.join(ASSETS, "scenes", "Velmoor.json"), scene())
+    write_json(os.path.join(OUT, "prefabs", "bigball.json"), ball_prefab("bigball", BIG_RADIUS, BIG_MASS, "ball_big"))
+    write_json(os.path.join(OUT, "prefabs", "nail.json"), nail_prefab())
+    write_json(os.path.join(OUT, "prefabs", "NoticeText.json"), notice_item_prefab())
+    write_json(os.path.join(OUT, "scenes", "Velmoor.json"), scene())
 
 
 def strip_game_components(o, engine_types):
@@ -840,12 +888,20 @@ def preview():
             o["position"], o["rotation"] = [-2.9, 3.91, 12.33], [7.88, -180, 0]
         elif o["name"] == "Main Camera":
             o["position"], o["rotation"] = [0, 3.91, 12.33], [7.88, -180, 0]
-    write_json(os.path.join(ASSETS, "scenes", "VelmoorPreview.json"), doc)
+    write_json(os.path.join(OUT, "scenes", "VelmoorPreview.json"), doc)
 
 
 if __name__ == "__main__":
-    import sys
-    if "--preview" in sys.argv:
+    import argparse
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--preview", action="store_true", help="write the preview scene instead")
+    parser.add_argument("--boxes", default=os.path.join(ASSETS, "data", "boxes.json"),
+                        help="the box table to draw (default: the shipped one)")
+    parser.add_argument("--out", default=ASSETS, help="the assets folder to write into (default: the shipped one)")
+    args = parser.parse_args()
+    BOXES = load_boxes(args.boxes)
+    OUT = args.out
+    if args.preview:
         preview()
     else:
         main()

@@ -48,8 +48,8 @@ protected:
         Velmoor::eventManager.Register(EventKey::AutoSprayBigBall, EventMgr(&mBig, &EventRecorder::On));
         Velmoor::eventManager.Register(EventKey::SlotsTrigger, EventMgr(&mSlots, &EventRecorder::On));
         mBall = mEngine->CreateObject("smallball")->AddComponent<SmallBall>();
-        // The seven box lights, and the effects that switch them.
-        for (int i = 0; i < 7; ++i) {
+        // The box lights, and the effects that switch them.
+        for (size_t i = 0; i < Velmoor::boxTable.Count(); ++i) {
             mLights.push_back(mEngine->CreateObject("EF_dengpai" + std::to_string(i)));
         }
         engine::SceneObject* root = mEngine->CreateObject("Velmoor");
@@ -78,30 +78,40 @@ protected:
     ModelNumberManager* mNumbers = nullptr;
 };
 
+// Every box of the shipped table, in and out of party time, and tags that are no box's.
 TEST_F(SmallBallEventsTest, EachBoxRaisesItsEventWithItsCount) {
     struct Case {
-        const char* tag;
+        std::string tag;
         bool partyTime;
         int smallSprays; // argument of event 1000, or -2 for none raised
         int bigSprays;   // argument of event 1001, or -2
-        bool slotSpin;   // event 1002 raised (with an empty argument array)
+        int slotSpins;   // times event 1002 is raised (with an empty argument array)
         int light;       // the box light switched on, -1 for none
     };
-    const Case cases[] = {
-        {"box1", false, 3, -2, false, 0},
-        {"box3", false, 3, -2, false, 2},
-        {"box5", false, 3, -2, false, 4},
-        {"box7", false, 3, -2, false, 6},
-        {"box2", false, -2, 1, false, 1},
-        {"box6", false, -2, 1, false, 5},
-        {"box2", true, -2, 2, false, 1},
-        {"box6", true, -2, 2, false, 5},
-        {"box4", false, -2, -2, true, 3},
-        {"box1", true, 3, -2, false, 0},
-        {"box8", false, -2, -2, false, -1},
-        {"ground", false, -2, -2, false, -1},
-        {"effectiveArea", false, -2, -2, false, -1},
-    };
+    std::vector<Case> cases;
+    std::vector<int> hits(Velmoor::boxTable.Count());
+    for (const bool partyTime : {false, true}) {
+        for (const BoxTable::Box& box : Velmoor::boxTable.Boxes()) {
+            Case c{box.tag, partyTime, -2, -2, 0, box.light};
+            switch (box.kind) {
+            case BoxTable::Kind::SmallSpray:
+                c.smallSprays = box.amount; // the spray's owner doubles it in party time, not the ball
+                break;
+            case BoxTable::Kind::BigSpray:
+                c.bigSprays = partyTime ? 2 * box.amount : box.amount;
+                break;
+            case BoxTable::Kind::Slots:
+                c.slotSpins = box.amount;
+                break;
+            }
+            cases.push_back(c);
+            hits[static_cast<size_t>(box.counter)] += 1;
+        }
+    }
+    for (const char* other : {"box", "ground", "effectiveArea", ""}) {
+        cases.push_back({other, false, -2, -2, 0, -1});
+    }
+    ASSERT_GE(Velmoor::boxTable.Count(), 1u);
     PlayLog::Instance().Reset();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + (c.partyTime ? " in party time" : ""));
@@ -117,10 +127,10 @@ TEST_F(SmallBallEventsTest, EachBoxRaisesItsEventWithItsCount) {
         EXPECT_EQ(LightOn(), c.light);
         EXPECT_EQ(mSmall.args, c.smallSprays == -2 ? std::vector<int>{} : std::vector<int>{c.smallSprays});
         EXPECT_EQ(mBig.args, c.bigSprays == -2 ? std::vector<int>{} : std::vector<int>{c.bigSprays});
-        EXPECT_EQ(mSlots.args, c.slotSpin ? std::vector<int>{-1} : std::vector<int>{});
+        EXPECT_EQ(mSlots.args, std::vector<int>(static_cast<size_t>(c.slotSpins), -1));
     }
-    // The session tally counts each pass by its box.
-    EXPECT_EQ(PlayLog::Instance().Counts().boxHits, (std::array<int, 7>{2, 2, 1, 1, 1, 2, 1}));
+    // The session tally counts each pass by its box's counter.
+    EXPECT_EQ(PlayLog::Instance().Counts().boxHits, hits);
     PlayLog::Instance().Reset();
 }
 
@@ -159,9 +169,14 @@ TEST_F(SmallBallEventsTest, AFallingBallRaisesTheEventOfTheBoxItPassesThrough) {
     mBall->Object().AddComponent<engine::SphereCollider>()->SetRadius(0.12f);
     mBall->Object().AddComponent<engine::RigidBody>();
     mBall->Object().GetTransform().SetPosition({0.0f, 2.0f, 0.0f});
-    Volume("box4", {0.0f, 1.0f, 0.0f}, {1.0f, 0.1f, 1.0f});
+    const std::vector<BoxTable::Box>& boxes = Velmoor::boxTable.Boxes();
+    const auto slots = std::find_if(boxes.begin(), boxes.end(), [](const BoxTable::Box& box) {
+        return box.kind == BoxTable::Kind::Slots;
+    });
+    ASSERT_NE(slots, boxes.end());
+    Volume(slots->tag, {0.0f, 1.0f, 0.0f}, {1.0f, 0.1f, 1.0f});
     RunFor(1.0);
-    EXPECT_EQ(mSlots.args, std::vector<int>{-1});
+    EXPECT_EQ(mSlots.args, std::vector<int>(static_cast<size_t>(slots->amount), -1));
 }
 
 class BigBallTest : public BallTableFixture {

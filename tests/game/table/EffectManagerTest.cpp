@@ -32,6 +32,11 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kLottery = 0;
+
+/// The boxes of the table the effects light.
+int Boxes() {
+    return static_cast<int>(Velmoor::boxTable.Count());
+}
 constexpr int kDollar = 1;
 constexpr int kGc = 2;
 
@@ -57,7 +62,7 @@ public:
             Particles(name, nullptr);
         }
         engine.CreateObject("EF_scene");
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < Boxes(); ++i) {
             engine.CreateObject("EF_dengpai" + std::to_string(i));
         }
         for (int i = 0; i < 6; ++i) {
@@ -73,7 +78,7 @@ public:
             engine.CreateObject("nomalLight" + std::to_string(j));
             engine.CreateObject("lightUp" + std::to_string(j));
         }
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < Boxes(); ++i) {
             engine.CreateObject("award" + std::to_string(i))->AddComponent<engine::Text>();
         }
         engine::SceneObject* root = engine.CreateObject("Velmoor");
@@ -157,7 +162,7 @@ TEST(EffectManagerTest, StartHidesGlowsAndLightsAndRestoresTheLaddersFromTheStor
 
     EXPECT_FALSE(table.Active("effect_vomitblue"));
     EXPECT_FALSE(table.Active("effect_vomit"));
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < Boxes(); ++i) {
         EXPECT_FALSE(table.Active("EF_dengpai" + std::to_string(i)));
         EXPECT_NE(table.effects->lightCollideList[static_cast<size_t>(i)].Get(), nullptr);
     }
@@ -301,14 +306,14 @@ TEST(EffectManagerTest, BadLadderInputIsLoggedAndChangesNothing) {
     EXPECT_EQ(table.Ladder("EF_light_lottery_"), "0");
 
     table.effects->WheelLightState(3, 0);
-    table.effects->LightUpBox(7);
+    table.effects->LightUpBox(Boxes());
     table.effects->LightUpBox(-1);
     EXPECT_EQ(table.Ladder("EF_light_paypal_"), "");
 }
 
 TEST(EffectManagerTest, ABoxLightStaysOnHalfASecondAfterTheLatestBallAndItsCounterCounts) {
     EffectTable table;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < Boxes(); ++i) {
         EXPECT_EQ(table.Text("award" + std::to_string(i)), "0");
     }
     table.effects->LightUpBox(2);
@@ -319,7 +324,10 @@ TEST(EffectManagerTest, ABoxLightStaysOnHalfASecondAfterTheLatestBallAndItsCount
     EXPECT_TRUE(table.Active("EF_dengpai2"));
     table.engine.RunFor(0.3);
     EXPECT_FALSE(table.Active("EF_dengpai2"));
-    for (int i : {0, 1, 3, 4, 5, 6}) {
+    for (int i = 0; i < Boxes(); ++i) {
+        if (i == 2) {
+            continue;
+        }
         EXPECT_FALSE(table.Active("EF_dengpai" + std::to_string(i)));
         EXPECT_EQ(table.Text("award" + std::to_string(i)), "0");
     }

@@ -1,7 +1,6 @@
 #include "game/table/PartyTimeManager.h"
 
 #include "engine/core/Engine.h"
-#include "game/state/GameConstData.h"
 #include "game/state/GameData.h"
 #include "game/table/EventKey.h"
 #include "game/table/EventManager.h"
@@ -17,12 +16,9 @@ namespace {
 
 class PartyTimeManagerTest : public TableModesFixture {
 protected:
-    /// A small ball through a small-spray box ("box3") as the table raises it.
-    void SmallSprayBoxPass() {
-        Velmoor::eventManager.Invoke(EventKey::AutoSpraySmallBall,
-                                     {std::any(GameConstData::AutoSpraySmallBallCount)});
-    }
-    /// A small ball through the slot box ("box4").
+    /// A small ball through a small-spray box as the table raises it.
+    void SmallSprayBoxPass() { Velmoor::eventManager.Invoke(EventKey::AutoSpraySmallBall, {std::any(3)}); }
+    /// A small ball through the slot box.
     void SlotBoxPass() { Velmoor::eventManager.Invoke(EventKey::SlotsTrigger, {}); }
     /// The party-time timer of the table controller: a tick at once, then one a second, until it stops.
     void RunPartyTimeTimer(int ticks) {

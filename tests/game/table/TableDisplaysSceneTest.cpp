@@ -74,7 +74,7 @@ TEST(TableDisplaysSceneTest, TheGameSceneRestartsItsDisplaysAndLampsFromTheStore
     EXPECT_EQ(Lit(engine, "EF_light_lottery_", 6), "01");
     EXPECT_EQ(Lit(engine, "EF_light_dollar_", 6), "");
     EXPECT_EQ(Lit(engine, "EF_light_paypal_", 6), "0123");
-    EXPECT_EQ(Lit(engine, "EF_dengpai", 7), "");
+    EXPECT_EQ(Lit(engine, "EF_dengpai", static_cast<int>(Velmoor::boxTable.Count())), "");
 
     ASSERT_TRUE(Velmoor::symbolBoard);
     ASSERT_EQ(Velmoor::symbolBoard->cellList.size(), 3u);

@@ -19,6 +19,7 @@
 #include "game/table/InitPusherBoardData.h"
 #include "game/table/PushBoard.h"
 #include "game/table/TurnTable.h"
+#include "game/table/Velmoor.h"
 #include "tests/game/table/BallTableFixture.h"
 
 #include <gtest/gtest.h>
@@ -232,7 +233,7 @@ TEST_F(TablePhysicsTest, DropsFallThroughOneBoxOntoTheShelf) {
         const TriggerLog* ball = mBalls[i];
         std::set<std::string> passed;
         for (const auto& e : ball->entries) {
-            if (e.tag.rfind("box", 0) == 0) {
+            if (Velmoor::boxTable.Find(e.tag) != nullptr) {
                 passed.insert(e.tag);
             }
         }
@@ -251,7 +252,11 @@ TEST_F(TablePhysicsTest, DropsFallThroughOneBoxOntoTheShelf) {
     std::printf("\n");
     // The swinging chute spreads the drops: they must not all take one path.
     EXPECT_GE(boxes.size(), 4u);
-    EXPECT_GT(boxes["box4"], 0);
+    for (const BoxTable::Box& box : Velmoor::boxTable.Boxes()) {
+        if (box.kind == BoxTable::Kind::Slots) {
+            EXPECT_GT(boxes[box.tag], 0) << "no drop reached the slot box " << box.tag;
+        }
+    }
 }
 
 TEST_F(TablePhysicsTest, SpraysLandOnTheTable) {

@@ -38,53 +38,84 @@ constexpr double kSprayInterval = 0.5;
 /// Slack for times measured in whole frames.
 constexpr double kFrameSlack = 1.5 * tablescene::kFrame;
 
-/// A point above box `box` (1 … 7), clear of the bottom row of nails, from which a ball falls straight
-/// through that box only.
-engine::Vector3 AboveBox(int box) {
-    // The box centres; box 1 is wider and a nail stands over its centre, so its ball goes beside it.
-    const float x[] = {1.235f, 0.805f, 0.375f, -0.055f, -0.485f, -0.915f, -1.345f};
-    return {x[box - 1], 2.35f, 2.645f};
+/// The first box of the table that does `kind`.
+const BoxTable::Box& FirstBoxOf(BoxTable::Kind kind) {
+    const std::vector<BoxTable::Box>& boxes = Velmoor::boxTable.Boxes();
+    const auto it =
+        std::find_if(boxes.begin(), boxes.end(), [&](const BoxTable::Box& box) { return box.kind == kind; });
+    EXPECT_NE(it, boxes.end()) << "the table has no box of that kind";
+    return it == boxes.end() ? boxes.front() : *it;
 }
 
 class TableSceneTest : public TableSceneFixture {
 protected:
-    /// Lets a small ball fall through box `box` and runs until that box's light comes on; false when it
-    /// never does within 1.5 s.
-    bool PassBox(int box) {
+    int Boxes() const { return static_cast<int>(Velmoor::boxTable.Count()); }
+
+    /// A point above `box`, clear of the bottom row of nails, from which a ball falls straight through that
+    /// box only: above the middle of the gap between the two bottom-row nails on either side of the box's
+    /// middle (over a wide box a nail may stand right above its middle).
+    engine::Vector3 AboveBox(const BoxTable::Box& box) const {
+        const engine::SceneObject* volume = mEngine->FindAny(box.tag);
+        EXPECT_NE(volume, nullptr) << box.tag;
+        const float x = volume != nullptr ? volume->GetTransform().Position().x : 0.0f;
+        std::vector<engine::Vector3> nails;
+        for (const auto& root : mEngine->ActiveScene().Roots()) {
+            if (root->Name() == "nail") {
+                nails.push_back(root->GetTransform().Position());
+            }
+        }
+        float lowest = 1e9f;
+        for (const engine::Vector3& nail : nails) {
+            lowest = std::min(lowest, nail.y);
+        }
+        std::vector<float> row;
+        for (const engine::Vector3& nail : nails) {
+            if (nail.y < lowest + 0.01f) {
+                row.push_back(nail.x);
+            }
+        }
+        std::sort(row.begin(), row.end());
+        float dropX = x;
+        for (size_t i = 0; i + 1 < row.size(); ++i) {
+            if (row[i] <= x && x <= row[i + 1]) {
+                dropX = (row[i] + row[i + 1]) / 2.0f;
+            }
+        }
+        return {dropX, 2.35f, 2.645f};
+    }
+    /// Lets a small ball fall through `box` and runs until that box's light comes on; false when it never
+    /// does within 1.5 s.
+    bool PassBox(const BoxTable::Box& box) {
         PlaceSmallBall(AboveBox(box));
-        return RunUntilTrue([&] { return Shown("EF_dengpai" + std::to_string(box - 1)); }, 1.5);
+        return RunUntilTrue([&] { return Shown("EF_dengpai" + std::to_string(box.light)); }, 1.5);
     }
 };
 
-// Each box of the table, passed by a real ball: the small-ball boxes owe three sprayed small balls and
-// light a party-time lamp, the big-ball boxes owe one sprayed big ball and put a lamp out, the slot box
+// Each box of the table, passed by a real ball: the small-ball boxes owe their sprayed small balls and
+// light a party-time lamp, the big-ball boxes owe their sprayed big balls and put a lamp out, the slot box
 // starts a spin and puts a lamp out. Only the passed box lights up.
 TEST_F(TableSceneTest, ABallThroughEachBoxRaisesThatBoxsEvent) {
-    struct Case {
-        int box;
-        int smallSprays;
-        int bigSprays;
-        bool spin;
-        int lampsAfter; // from 3 lit
-    };
-    const Case cases[] = {
-        {1, 3, 0, false, 4}, {2, 0, 1, false, 2}, {3, 3, 0, false, 4}, {4, 0, 0, true, 2},
-        {5, 3, 0, false, 4}, {6, 0, 1, false, 2}, {7, 3, 0, false, 4},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("box" + std::to_string(c.box));
+    // A copy: each scene start reads the table afresh.
+    const std::vector<BoxTable::Box> boxes = Velmoor::boxTable.Boxes();
+    for (const BoxTable::Box& box : boxes) {
+        SCOPED_TRACE(box.tag);
+        const bool small = box.kind == BoxTable::Kind::SmallSpray;
+        const bool big = box.kind == BoxTable::Kind::BigSpray;
+        const bool spin = box.kind == BoxTable::Kind::Slots;
+        ASSERT_TRUE(!spin || box.amount == 1) << "one spin runs at a time; this case counts one";
+        const int lampsAfter = small ? 4 : 2; // from 3 lit
         OpenScene([](engine::SettingsStore& store) { store.SetInt("PartyTimeLightCount", 3); });
         RunUntil(1.5);
         ASSERT_EQ(GameData::PartyTimeLightCount, 3);
         ASSERT_EQ(ShownCount("lightUp", 9), 3);
-        ASSERT_EQ(ShownCount("EF_dengpai", 7), 0);
+        ASSERT_EQ(ShownCount("EF_dengpai", Boxes()), 0);
 
-        ASSERT_TRUE(PassBox(c.box)) << "the ball never lit its box";
-        EXPECT_EQ(ShownCount("EF_dengpai", 7), 1) << "the ball must pass its own box only";
+        ASSERT_TRUE(PassBox(box)) << "the ball never lit its box";
+        EXPECT_EQ(ShownCount("EF_dengpai", Boxes()), 1) << "the ball must pass its own box only";
         RunFor(2.0);
 
-        EXPECT_EQ(Sprays(false).size(), static_cast<size_t>(c.smallSprays));
-        EXPECT_EQ(Sprays(true).size(), static_cast<size_t>(c.bigSprays));
+        EXPECT_EQ(Sprays(false).size(), static_cast<size_t>(small ? box.amount : 0));
+        EXPECT_EQ(Sprays(true).size(), static_cast<size_t>(big ? box.amount : 0));
         for (const Spray& spray : Sprays(false)) {
             EXPECT_LT(engine::Vector3::Distance(spray.position, kSmallSprayPoint), 0.15f);
         }
@@ -93,11 +124,11 @@ TEST_F(TableSceneTest, ABallThroughEachBoxRaisesThatBoxsEvent) {
         }
         EXPECT_EQ(Velmoor::ballTriggerAwardManager->autoSpraySmallBall, 0);
         EXPECT_EQ(Velmoor::ballTriggerAwardManager->autoSprayBigBall, 0);
-        EXPECT_EQ(Velmoor::symbolBoard->slotsStart, c.spin);
-        EXPECT_EQ(GameData::slotTotalCount, c.spin ? 1 : 0);
+        EXPECT_EQ(Velmoor::symbolBoard->slotsStart, spin);
+        EXPECT_EQ(GameData::slotTotalCount, spin ? 1 : 0);
         EXPECT_EQ(Velmoor::ballTriggerAwardManager->slotsTime, 0);
-        EXPECT_EQ(GameData::PartyTimeLightCount, c.lampsAfter);
-        EXPECT_EQ(ShownCount("lightUp", 9), c.lampsAfter);
+        EXPECT_EQ(GameData::PartyTimeLightCount, lampsAfter);
+        EXPECT_EQ(ShownCount("lightUp", 9), lampsAfter);
     }
 }
 
@@ -106,7 +137,9 @@ TEST_F(TableSceneTest, ABallThroughEachBoxRaisesThatBoxsEvent) {
 TEST_F(TableSceneTest, OwedSpraysComeOutHalfASecondApartAtTheSprayPoint) {
     OpenScene();
     RunUntil(1.5);
-    ASSERT_TRUE(PassBox(3));
+    const BoxTable::Box& box = FirstBoxOf(BoxTable::Kind::SmallSpray);
+    ASSERT_EQ(box.amount, 3) << "the case follows the shipped small-spray box";
+    ASSERT_TRUE(PassBox(box));
     const double passed = Now();
     RunFor(3.0);
 
@@ -199,7 +232,7 @@ TEST_F(TableSceneTest, ASlotSpinStopsItsReelsInTurnAndPaysTheDrawnHand) {
         const int lottery = GameData::LotteryAmount;
         const int gc = GameData::GCAmount;
 
-        ASSERT_TRUE(PassBox(4));
+        ASSERT_TRUE(PassBox(FirstBoxOf(BoxTable::Kind::Slots)));
         ASSERT_TRUE(Velmoor::symbolBoard->slotsStart);
         const double started = Now();
         const std::vector<int> hand = Velmoor::symbolBoard->handList;
