@@ -217,9 +217,17 @@ TEST_F(TyRewardVideoInstTest, TheCacheFillsOneEntryAtATimeAndReportsALoadAfterTh
 
     ASSERT_TRUE(RunFramesUntil([&] { return inst.mCacheList.size() == 3 && inst.mTotalLoading == 0; }));
     CorvaneAd::onAdLoaded.Remove(onLoaded);
-    EXPECT_EQ(Requests(), (std::vector<std::string>{
-                              "/ads/ac_android.json", "/ads/video/a", "/ads/icon/a_icon.png", "/ads/video/b",
-                              "/ads/icon/b_icon.png", "/ads/video/c", "/ads/icon/c_icon.png"}));
+    // An entry's video and icon are fetched together, so they may reach the server in either order; the
+    // entries come one after another.
+    const std::vector<std::string> requests = Requests();
+    ASSERT_EQ(requests.size(), 7u);
+    EXPECT_EQ(requests[0], "/ads/ac_android.json");
+    for (size_t entry = 0; entry < 3; ++entry) {
+        const std::string id(1, static_cast<char>('a' + entry));
+        EXPECT_EQ((std::set<std::string>{requests[1 + 2 * entry], requests[2 + 2 * entry]}),
+                  (std::set<std::string>{"/ads/video/" + id, "/ads/icon/" + id + "_icon.png"}))
+            << "entry " << id;
+    }
     // The first load is reported once entry a is complete, before b has arrived.
     ASSERT_FALSE(cachedAtLoad.empty());
     EXPECT_EQ(cachedAtLoad[0], (std::set<std::string>{"a.mp4", "a_icon.png"}));

@@ -45,17 +45,10 @@ protected:
         mTable.dataName = "zodiac";
         mTable.Parse(std::string(std::istreambuf_iterator<char>(in), {}));
         ZodiacData::Instance().SetZodiacTable(&mTable);
-        // The prize list is kept once read; an earlier test may have read it from another table or none.
-        ForgetPrizes();
     }
     void TearDown() override {
         mScreen.reset();
         ZodiacData::Instance().SetZodiacTable(nullptr);
-        ForgetPrizes();
-    }
-    static void ForgetPrizes() {
-        ZodiacData::Instance().arawdDictionary.clear();
-        ZodiacData::Instance().arawdTypeDictionary.clear();
     }
 
     /// A fresh screen with the zodiac panel and the zodiac button's animation, whose store holds `stored`.
