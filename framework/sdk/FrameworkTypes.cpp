@@ -11,6 +11,8 @@
 #include "framework/ui/UPageFixList.h"
 #include "framework/ui/UScale.h"
 #include "framework/ui/USpriteAnimationStep.h"
+#include "framework/ui/UToggle.h"
+#include "framework/ui/UToggleGroup.h"
 
 namespace Corvane {
 
@@ -61,6 +63,15 @@ void RegisterFrameworkTypes(engine::TypeRegistry& registry) {
         c.pageWidth = f.Int("pageWidth", c.pageWidth);
         c.smooting = f.Float("smooting", c.smooting);
         c.sensitivity = f.Float("sensitivity", c.sensitivity);
+    });
+    registry.Register<UToggle>("UToggle", [](UToggle& c, const ComponentFields& f) {
+        f.Ref("background", c.background);
+        f.Ref("foreground", c.foreground);
+        f.Ref("cursor", c.cursor);
+        c.isOn = f.Bool("isOn", c.isOn);
+    });
+    registry.Register<UToggleGroup>("UToggleGroup", [](UToggleGroup& c, const ComponentFields& f) {
+        c.firstSelect = f.Bool("firstSelect", c.firstSelect);
     });
     registry.Register<IphoneXAdapter>("IphoneXAdapter", [](IphoneXAdapter& c, const ComponentFields& f) {
         c.type = f.Int("type", c.type);

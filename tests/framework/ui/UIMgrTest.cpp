@@ -1,6 +1,9 @@
 #include "framework/ui/UIMgr.h"
 
 #include "engine/core/SceneObject.h"
+#include "framework/core/ManagerRegister.h"
+#include "framework/ui/SceneMgr.h"
+#include "framework/ui/WinMgr.h"
 #include "framework/ui/MainPanel.h"
 #include "tests/framework/ui/UiAssetsFixture.h"
 #include "tests/support/LogCapture.h"
@@ -194,6 +197,23 @@ TEST_F(UIMgrTest, DisposeClosesEveryOpenedViewOfTheModule) {
     EXPECT_EQ(UViewFactory::Find<ScreenView>(), nullptr);
     EXPECT_EQ(Copies("Front") + Copies("Screen"), 0);
     EXPECT_EQ(UViewFactory::Get<ScreenView>()->uiLifeState, ULifeState::None);
+}
+
+TEST(UIMgrRegistrationTest, TheThreeManagersAreRegisteredOnce) {
+    testsupport::LogCapture log;
+    UIMgr::RegisterManagers();
+    UIMgr::RegisterManagers();
+    const auto& all = Corvane::ManagerRegister::GetAll();
+    for (Corvane::IManager* manager : std::vector<Corvane::IManager*>{
+             &UIMgr::instance(), &Corvane::WinMgr::instance(), &Corvane::SceneMgr::instance()}) {
+        int found = 0;
+        for (size_t i = 0; i < all.Count(); ++i) {
+            found += all.Get(i) == manager ? 1 : 0;
+        }
+        EXPECT_EQ(found, 1);
+        EXPECT_EQ(manager->priority(), 10);
+    }
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 } // namespace
