@@ -2,9 +2,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "framework/core/ManagerRegister.h"
+#include "framework/ui/MainPanel.h"
 #include "framework/ui/SceneMgr.h"
 #include "framework/ui/WinMgr.h"
-#include "framework/ui/MainPanel.h"
 #include "tests/framework/ui/UiAssetsFixture.h"
 #include "tests/support/LogCapture.h"
 
