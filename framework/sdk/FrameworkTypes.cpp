@@ -8,6 +8,7 @@
 #include "framework/ui/IphoneXAdapter.h"
 #include "framework/ui/PanelBase.h"
 #include "framework/ui/UCompsBase.h"
+#include "framework/ui/UILayout.h"
 #include "framework/ui/UPageFixList.h"
 #include "framework/ui/UScale.h"
 #include "framework/ui/USpriteAnimationStep.h"
@@ -15,6 +16,19 @@
 #include "framework/ui/UToggleGroup.h"
 
 namespace Corvane {
+
+namespace {
+
+template <typename T> void RegisterLayout(engine::TypeRegistry& registry, const char* name) {
+    registry.Register<T>(name, [](T& c, const engine::ComponentFields& f) {
+        c.padding = f.Float("padding", c.padding);
+        c.spacing = f.Vec2("spacing", c.spacing);
+        c.cellSize = f.Vec2("cellSize", c.cellSize);
+        c.fitContent = f.Bool("fitContent", c.fitContent);
+    });
+}
+
+} // namespace
 
 void RegisterFrameworkTypes(engine::TypeRegistry& registry) {
     using engine::ComponentFields;
@@ -73,6 +87,10 @@ void RegisterFrameworkTypes(engine::TypeRegistry& registry) {
     registry.Register<UToggleGroup>("UToggleGroup", [](UToggleGroup& c, const ComponentFields& f) {
         c.firstSelect = f.Bool("firstSelect", c.firstSelect);
     });
+    RegisterLayout<UILayoutHorizontal>(registry, "UILayoutHorizontal");
+    RegisterLayout<UILayoutHorizontalTiled>(registry, "UILayoutHorizontalTiled");
+    RegisterLayout<UILayoutVertical>(registry, "UILayoutVertical");
+    RegisterLayout<UILayoutVerticalTiled>(registry, "UILayoutVerticalTiled");
     registry.Register<IphoneXAdapter>("IphoneXAdapter", [](IphoneXAdapter& c, const ComponentFields& f) {
         c.type = f.Int("type", c.type);
         c.pos = f.Float("pos", c.pos);
