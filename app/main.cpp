@@ -24,6 +24,7 @@
 #include "engine/webview/WebViews.h"
 #include "engine/window/Window.h"
 #include "framework/sdk/FrameworkTypes.h"
+#include "framework/ui/UIMgr.h"
 #include "game/GameTypes.h"
 #include "game/state/GameConstData.h"
 #include "game/ui/FpsViewer.h"
@@ -211,6 +212,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The framework's interface managers enter the registry when the program loads, before any scene.
+    Corvane::UIMgr::RegisterManagers();
     const std::string assets = engine::Resources::DefaultRoot();
     auto& settings = engine::DeploymentSettings::Instance();
     settings.LoadDefaults(assets);

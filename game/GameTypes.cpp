@@ -3,6 +3,7 @@
 #include "engine/core/ComponentFields.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Image.h"
+#include "game/gallery/KitGallery.h"
 #include "game/state/Loading.h"
 #include "game/table/BallTypes.h"
 #include "game/table/DisplayTypes.h"
@@ -55,6 +56,8 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterDisplayTypes(registry);
     RegisterPopupTypes(registry);
     RegisterRewardTypes(registry);
+    // The kit gallery builds its sections in code; its root is the only component a scene names.
+    registry.Register<KitGallery>("KitGallery");
     registry.Register<Loading>(
         "Loading", [](Loading& l, const ComponentFields& f) { f.Ref("progressBar", l.progressBar); });
     registry.Register<UAddCoinAnim>("UAddCoinAnim");

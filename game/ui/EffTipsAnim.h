@@ -3,6 +3,7 @@
 #include "engine/base/Handle.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
+#include "framework/ui/IPanelAnim.h"
 
 #include <functional>
 
@@ -17,8 +18,9 @@ class SceneObject;
 /// overshoot, fading in) and out (a small swell, then scale 0). Popups are never deactivated: a closed
 /// popup sits in the scene at scale 0 and alpha 0. Its child "noThanks" closes it, but only once its
 /// label has faded in, so a tap meant for the popup's opening cannot close it at once; every such close
-/// offers an interstitial advert.
-class EffTipsAnim : public engine::ComponentOf<EffTipsAnim> {
+/// offers an interstitial advert. It is also the animation a framework panel (Corvane::PanelBase) plays on
+/// its child "MainUI".
+class EffTipsAnim : public engine::ComponentOf<EffTipsAnim>, public Corvane::IPanelAnim {
 public:
     /// Seconds from the start of the in-animation until the "noThanks" label begins to fade in.
     static constexpr float kDefaultNoThanksDelay = 1.5f;
@@ -30,11 +32,11 @@ public:
     void Start() override;
 
     /// Stores the call-backs run when the in- and the out-animation complete (either may be empty).
-    void Init(std::function<void()> pInCall, std::function<void()> pOutCall);
+    void Init(std::function<void()> pInCall, std::function<void()> pOutCall) override;
     /// Opens the popup: pops it in, dims the backdrop and plays "click".
-    virtual void PlayInAnim();
+    void PlayInAnim() override;
     /// Closes the popup: swells it and shrinks it to scale 0, clears the backdrop and plays "click".
-    virtual void PlayOutAnim();
+    void PlayOutAnim() override;
     /// Runs the in-call-back when one is set.
     void OnInComplete();
     /// Runs the out-call-back when one is set.

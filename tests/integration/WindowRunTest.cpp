@@ -28,8 +28,9 @@ testsupport::CommandResult RunVelmoor(const std::string& environment, const std:
 TEST(WindowRunTest, AScreenshotRunWritesAPngOfTheDrawable) {
     std::string error;
     ASSERT_TRUE(testsupport::VirtualDisplay::Ensure(error)) << error;
-    // The hidden run starts in the engine's demo scene, which must load without an error line.
-    for (const std::string mode : {"", "--hidden --scene EngineDemo"}) {
+    // The hidden runs start in the engine's demo scene and the kit gallery, which must load without an
+    // error line.
+    for (const std::string mode : {"", "--hidden --scene EngineDemo", "--hidden --scene KitGallery"}) {
         SCOPED_TRACE("mode \"" + mode + "\"");
         testsupport::TempDir dir;
         const std::string shot = dir.File("shot.png");
