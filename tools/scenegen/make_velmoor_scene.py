@@ -660,6 +660,7 @@ def activity_objects():
     figure = obj("skeleton_luckyDraws", active=False, components=[
         rect([1, 0.5], [1, 0.5], [-66, 250], [110, 110]),
         comp("SkeletonAnimation", skeletonData="spine/luckyDraws", animation="sweep", loop=False),
+        comp("SkeletonGraphic", raycastTarget=False),
         comp("LuckyDrawsSpine"),
     ], children=[
         obj("btn_luckyDraw", components=[rect([0, 0], [1, 1], [0, 0], [0, 0]), image("#C8357AE8", raycast=True),

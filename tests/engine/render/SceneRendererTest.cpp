@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkeletonAnimation.h"
 #include "engine/render/detail/SceneMatrix.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "tests/engine/audio/TestWav.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/LogCapture.h"
@@ -345,4 +346,22 @@ TEST_F(SceneRendererTest, SkeletonRigIsDrawnInItsCurrentPose) {
     Render();
     EXPECT_EQ(PixelOf(*camera, across).g, 0);
     EXPECT_EQ(PixelOf(*camera, upright).g, 255);
+}
+
+// A skeleton that an interface graphic draws at its rectangle is not drawn again in the world.
+TEST_F(SceneRendererTest, ASkeletonDrawnOnTheInterfaceIsLeftOutOfTheWorld) {
+    testsupport::WriteFile(
+        assets.Path() / "spine" / "block.json",
+        R"({"animations": {}, "bones": [{"name": "block", "size": [2, 2], "color": [1, 0, 0, 1]}]})");
+    const Camera* camera = AddCamera({0, 0, 5}, {0, 180, 0});
+    SceneObject* object = engine->CreateObject("block");
+    ASSERT_TRUE(object->AddComponent<SkeletonAnimation>()->SetSkeletonData("spine/block"));
+    Render();
+    EXPECT_EQ(PixelOf(*camera, Vector3::Zero()).r, 255);
+    auto* graphic = object->AddComponent<SkeletonGraphic>();
+    Render();
+    EXPECT_EQ(PixelOf(*camera, Vector3::Zero()).r, 0);
+    graphic->SetEnabled(false);
+    Render();
+    EXPECT_EQ(PixelOf(*camera, Vector3::Zero()).r, 255);
 }

@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Writes the skeleton data of the interface's attention animations (assets/spine/*.json).
+
+A rig draws flat bones (see engine/render/SkeletonRig.h); rings are many short bars laid around a circle,
+so their places are computed here. Units are reference pixels around the skeleton object's pivot. Run from
+the repository root:
+
+    python3 tools/scenegen/make_skeleton_rigs.py
+"""
+
+import json
+import math
+import os
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+SPINE = os.path.join(ROOT, "assets", "spine")
+
+
+def hex_color(value, alpha=1.0):
+    value = value.lstrip("#")
+    return [round(int(value[i:i + 2], 16) / 255.0, 4) for i in (0, 2, 4)] + [alpha]
+
+
+def ring(prefix, parent, radius, segments, thickness, color):
+    """Bars around a circle of `radius`, each as long as its share of the circumference plus an overlap so
+    that the ring shows no gaps."""
+    length = 2.0 * math.pi * radius / segments + 2.0
+    bones = []
+    for i in range(segments):
+        angle = 360.0 * i / segments
+        a = math.radians(angle)
+        bones.append({"name": "%s%d" % (prefix, i), "parent": parent,
+                      "position": [round(radius * math.cos(a), 3), round(radius * math.sin(a), 3)],
+                      "rotation": round(angle + 90.0, 3), "size": [round(length, 3), thickness],
+                      "color": color})
+    return bones
+
+
+def zodiac():
+    """The zodiac button's pulse, 100 x 100 pixels: a ring breathing on the button's rim, a brighter ring
+    that swells out from it and fades, and four sparkles circling and twinkling. Every root rests at scale
+    0, so nothing shows once the animation is cleared."""
+    duration = 1.2
+    sparkle_count = 4
+    bones = [
+        {"name": "glow", "scale": 0, "size": [0, 0], "color": [1, 1, 1, 0]},
+        *ring("glow", "glow", 54, 24, 9, hex_color("#FFC63A", 0.7)),
+        {"name": "ripple", "scale": 0, "size": [0, 0], "color": [1, 1, 1, 0]},
+        *ring("ripple", "ripple", 56, 24, 5, hex_color("#FFF0A8", 0.95)),
+        {"name": "sparkles", "scale": 0, "size": [0, 0], "color": [1, 1, 1, 0]},
+    ]
+    motion = {
+        "glow": {"scale": [1], "alpha": [0.35, 1.0, 0.35]},
+        "ripple": {"scale": [0.92, 1.25], "alpha": [1.0, 0.0]},
+        # A quarter turn a cycle brings each sparkle to its neighbour's place, so the loop has no seam.
+        "sparkles": {"scale": [1], "rotation": [0, 90]},
+    }
+    for i in range(sparkle_count):
+        a = 2.0 * math.pi * (i + 0.5) / sparkle_count
+        name = "sparkle%d" % i
+        bones.append({"name": name, "parent": "sparkles",
+                      "position": [round(62 * math.cos(a), 3), round(62 * math.sin(a), 3)],
+                      "rotation": 45, "size": [13, 13], "color": hex_color("#FFFBE6")})
+        motion[name] = {"scale": [0.4, 1.3, 0.4] if i % 2 == 0 else [1.3, 0.4, 1.3]}
+    return {"animations": {"animation": duration}, "bones": bones, "motion": {"animation": motion}}
+
+
+def main():
+    path = os.path.join(SPINE, "zodiac.json")
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(zodiac(), f, indent=1)
+        f.write("\n")
+    print("wrote", os.path.relpath(path, ROOT))
+
+
+if __name__ == "__main__":
+    main()
