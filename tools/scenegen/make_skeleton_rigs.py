@@ -65,12 +65,34 @@ def zodiac():
     return {"animations": {"animation": duration}, "bones": bones, "motion": {"animation": motion}}
 
 
+def lucky_draws():
+    """The lucky-draw figure's rays, 110 x 110 pixels: drawn under the figure's own face, so only the rays'
+    outer ends show round it. "sweep" (every 5 s) flashes them once while they swing a sixth of a turn;
+    "Tips" (a draw is won) keeps them turning and breathing. The root rests at scale 0."""
+    ray_count = 12
+    bones = [{"name": "rays", "scale": 0, "size": [0, 0], "color": [1, 1, 1, 0]}]
+    for i in range(ray_count):
+        angle = 360.0 * i / ray_count
+        a = math.radians(angle)
+        bones.append({"name": "ray%d" % i, "parent": "rays",
+                      "position": [round(70 * math.cos(a), 3), round(70 * math.sin(a), 3)],
+                      "rotation": angle, "size": [44, 7 if i % 2 else 11],
+                      "color": hex_color("#FFE066" if i % 2 else "#FFF6D8", 0.9)})
+    motion = {
+        "sweep": {"rays": {"scale": [0.7, 1.05, 1.1], "alpha": [0.0, 1.0, 0.0], "rotation": [0, 60]}},
+        # A sixth of a turn a cycle puts each ray where its like stood two rays on: the loop has no seam.
+        "Tips": {"rays": {"scale": [1.0, 1.12, 1.0], "alpha": [0.75, 1.0, 0.75], "rotation": [0, 60]}},
+    }
+    return {"animations": {"sweep": 0.8, "Tips": 1.2}, "bones": bones, "motion": motion}
+
+
 def main():
-    path = os.path.join(SPINE, "zodiac.json")
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(zodiac(), f, indent=1)
-        f.write("\n")
-    print("wrote", os.path.relpath(path, ROOT))
+    for name, rig in (("zodiac", zodiac()), ("luckyDraws", lucky_draws())):
+        path = os.path.join(SPINE, name + ".json")
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(rig, f, indent=1)
+            f.write("\n")
+        print("wrote", os.path.relpath(path, ROOT))
 
 
 if __name__ == "__main__":
