@@ -593,8 +593,9 @@ def effect_objects():
                         loop=True))
     out.append(particle("EF_slot_777_effect2", [-1.2, 5.92, z + 0.1], "#FF4040", rate=60, speed=2.0, duration=2,
                         loop=True))
-    out.append(particle("effect_scenelight", [0, 4.0, 4.0], "#FFF2B0", rate=30, speed=0.8, size=0.12, duration=3,
-                        loop=True, spread=90, lifetime=1.5))
+    # Party time's glitter over the nail field: sparks well under a ball's size, or the cloud reads as balls.
+    out.append(particle("effect_scenelight", [0, 4.0, 4.0], "#FFF2B0", rate=40, speed=0.8, size=0.05, duration=3,
+                        loop=True, spread=90, lifetime=1.2))
     stars = []
     for i, (x, y) in enumerate(((1.85, 7.6), (-1.85, 7.6), (1.9, 4.5), (-1.9, 4.5), (0, 7.65))):
         stars.append(particle("sparkle%d" % i, [x, y, 1.5], "#FFF2B0", rate=6, speed=0.3, size=0.06, duration=4,

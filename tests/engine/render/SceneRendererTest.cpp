@@ -274,6 +274,28 @@ TEST_F(SceneRendererTest, ParticlesShowAsSpritesWhilePlaying) {
     EXPECT_EQ(after.r + after.g + after.b, 0) << "a stopped system leaves only the clear colour";
 }
 
+// Particles are light: a blue spark in front of a red wall adds blue and leaves the red, so sparks glow
+// over the table instead of covering it with flat discs.
+TEST_F(SceneRendererTest, ParticlesAddTheirLightToWhatIsBehindThem) {
+    pass->SetKeyLight({0, 0, 1}, Color::Black());
+    pass->SetAmbient(Color::White());
+    AddCamera({0, 0, -4}, {});
+    AddMesh("wall", "cube", "material/red", {0, 0, 1.5f}, {}, {4, 4, 1});
+    Render();
+    const Rgb wall = Pixel(kWidth / 2, kHeight / 2);
+    ASSERT_GT(wall.r, 200);
+    auto* particles = engine->CreateObject("sparks")->AddComponent<ParticleSystem>();
+    particles->SetSpeed(0.0f);
+    particles->SetSize(1.5f);
+    particles->SetRate(30.0f);
+    particles->SetStartColor({0, 0, 1, 1});
+    engine->RunFrames(20);
+    Render();
+    const Rgb lit = Pixel(kWidth / 2, kHeight / 2);
+    EXPECT_GE(lit.r, wall.r - 2) << "the wall still shows through";
+    EXPECT_GT(lit.b, wall.b + 100) << "the spark adds its colour";
+}
+
 TEST_F(SceneRendererTest, DrawsNothingWithoutACameraAndSaysSoOnce) {
     testsupport::LogCapture log;
     AddMesh("cube", "cube", "material/red", {});
