@@ -89,9 +89,13 @@ def lucky_draws():
 def main():
     for name, rig in (("zodiac", zodiac()), ("luckyDraws", lucky_draws())):
         path = os.path.join(SPINE, name + ".json")
+        # One bone a line keeps the files short and their diffs readable.
+        lines = ["{", '"animations": %s,' % json.dumps(rig["animations"]), '"bones": [']
+        lines += [" %s%s" % (json.dumps(b), "," if i + 1 < len(rig["bones"]) else "")
+                  for i, b in enumerate(rig["bones"])]
+        lines += ["],", '"motion": %s' % json.dumps(rig["motion"]), "}"]
         with open(path, "w", encoding="utf-8") as f:
-            json.dump(rig, f, indent=1)
-            f.write("\n")
+            f.write("\n".join(lines) + "\n")
         print("wrote", os.path.relpath(path, ROOT))
 
 
