@@ -22,8 +22,9 @@ namespace engine {
 /// Rotation keys turn a bone from its rest rotation; scale and alpha keys replace its rest scale and alpha
 /// (1), so a bone at rest scale 0 shows only while an animation of it plays. Each bone is a quad of its
 /// size centred on its origin, placed by its parent's pose, its offset, its rotation about the object's
-/// forward axis and its scale (which carries over to its children, as does its alpha). The 3D pass draws the units as world units at the object's transform; an interface graphic
-/// draws them as reference pixels at its rectangle's pivot.
+/// forward axis and its scale (which carries over to its children, as does its alpha). The 3D pass draws the
+/// units as world units at the object's transform; an interface graphic draws them as reference pixels at its
+/// rectangle's pivot.
 class SkeletonRig {
 public:
     struct Bone {
