@@ -2,7 +2,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -13,13 +12,14 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SkeletonAnimation.h"
+#include "engine/render/SkeletonRig.h"
 #include "engine/render/Textures.h"
+#include "engine/render/UiDrawable.h"
 #include "engine/render/detail/GlProgram.h"
 #include "engine/render/detail/GlTexture.h"
 #include "engine/render/detail/GlTextureCache.h"
 #include "engine/render/detail/SceneMatrix.h"
 #include "engine/render/detail/SceneMesh.h"
-#include "engine/render/detail/SceneRig.h"
 
 #include <algorithm>
 #include <array>
@@ -27,6 +27,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace engine {
@@ -199,7 +200,6 @@ struct SceneRenderer::Gpu {
     GLuint spriteArray = 0;
     GLuint spriteBuffer = 0;
     std::map<std::string, MeshEntry, std::less<>> meshes;
-    std::map<std::string, std::optional<SceneRig>, std::less<>> rigs; // nullopt: malformed, not drawn
     std::vector<float> spriteVertices;
 
     ~Gpu() {
@@ -492,50 +492,56 @@ const GlTexture* SceneRenderer::UploadedTexture(const std::string& name) {
 }
 
 void SceneRenderer::CollectSkeletons(Frame& frame) {
+    const RenderWorld& world = mEngine.Service<RenderWorld>();
+    if (world.SkeletonAnimations().empty()) {
+        return;
+    }
     const std::shared_ptr<const MeshData> quad = mEngine.Service<Meshes>().Load("quad");
     const SceneMesh* mesh = quad ? UploadedMesh(quad) : nullptr;
     if (mesh == nullptr) {
         return;
     }
+    // Skeletons on an interface canvas are drawn there, at their rectangle, not in the world.
+    std::set<const SkeletonAnimation*> onInterface;
+    for (const UiDrawable* graphic : world.UiGraphics()) {
+        if (const SkeletonAnimation* skeleton = graphic->DrawnSkeleton()) {
+            onInterface.insert(skeleton);
+        }
+    }
     const Vector3 forward = frame.cameraRotation * Vector3::Forward();
-    for (const SkeletonAnimation* skeleton : mEngine.Service<RenderWorld>().SkeletonAnimations()) {
-        const std::string& name = skeleton->SkeletonDataName();
-        if (name.empty()) {
+    for (const SkeletonAnimation* skeleton : world.SkeletonAnimations()) {
+        if (onInterface.count(skeleton) != 0) {
             continue;
         }
-        auto found = mGpu->rigs.find(name);
-        if (found == mGpu->rigs.end()) {
-            // The animation player reads the same file for its lengths and logs when it is missing.
-            std::optional<std::string> file = mEngine.GetResources().FullPath(name + ".json");
-            std::optional<std::string> text = file ? Resources::ReadFile(*file) : std::nullopt;
-            found = mGpu->rigs.emplace(name, text ? SceneRig::Parse(name, *text) : SceneRig()).first;
-        }
-        if (!found->second || found->second->Bones().empty()) {
+        const std::vector<SkeletonRig::Placement> pose = skeleton->Pose();
+        if (pose.empty()) {
             continue;
         }
-        const SceneRig& rig = *found->second;
-        std::vector<std::pair<std::string, float>> tracks;
-        for (int t = 0; t < SkeletonAnimation::kMaxTracks; ++t) {
-            std::string animation = skeleton->CurrentAnimation(t);
-            if (!animation.empty()) {
-                tracks.emplace_back(std::move(animation), skeleton->TrackProgress(t));
-            }
-        }
+        const std::vector<SkeletonRig::Bone>& bones = skeleton->Data()->rig.Bones();
         const Transform& transform = skeleton->GetTransform();
         const Vector3 position = transform.Position();
         const SceneMatrix object = SceneMatrix::Pose(position, transform.Rotation(), transform.LossyScale());
-        const std::vector<SceneMatrix> pose = rig.Pose(tracks);
         // Every bone sorts at the object's depth, so that the stable sort keeps parents under children.
         const float depth = Vector3::Dot(position - frame.cameraPosition, forward);
         for (size_t i = 0; i < pose.size(); ++i) {
-            const SceneRig::Bone& bone = rig.Bones()[i];
+            const SkeletonRig::Bone& bone = bones[i];
+            const SkeletonRig::Placement& placed = pose[i];
+            SceneMatrix local;
+            local.At(0, 0) = placed.axisX.x;
+            local.At(0, 1) = placed.axisX.y;
+            local.At(1, 0) = placed.axisY.x;
+            local.At(1, 1) = placed.axisY.y;
+            local.At(3, 0) = placed.origin.x;
+            local.At(3, 1) = placed.origin.y;
+            Color color = bone.color;
+            color.a *= placed.alpha;
             const GlTexture* texture =
                 bone.picture.empty() ? &mGpu->textures.White() : UploadedTexture(bone.picture);
             frame.transparent.push_back(Frame::Item{mesh,
                                                     texture,
-                                                    bone.color,
+                                                    color,
                                                     Vector3::Zero(),
-                                                    object * pose[i],
+                                                    object * local,
                                                     NormalMatrix(Quaternion::Identity(), Vector3::One()),
                                                     depth,
                                                     {},
@@ -651,7 +657,9 @@ void SceneRenderer::DrawParticles(const Frame& frame) {
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Sparks add their light to what is behind them. Blended over it instead, pale dots on the dark
+    // board came out as flat grey discs the size of balls, which players took for balls drawn wrong.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / kFloatsPerSpriteVertex));
 }

@@ -17,8 +17,8 @@ class SceneMesh;
 
 /// The 3D view: draws the render world's mesh renderers, skeleton animations and particle systems from its
 /// first listed camera, lit by one key light (a directional light that casts shadows) and an ambient term.
-/// Opaque meshes come first, then see-through ones and skeletons' sprite rigs (see SceneRig) from back to
-/// front, then the particles as sprites facing the camera.
+/// Opaque meshes come first, then see-through ones and skeletons' sprite rigs (see SkeletonRig) from back to
+/// front, then the particles as glowing sprites facing the camera, which add their light to what is behind.
 /// Meshes and pictures go to the GPU once each and are kept for the pass's life. Without a camera it draws
 /// nothing; a mesh it cannot draw is logged once and left out.
 class SceneRenderer : public RenderPass {

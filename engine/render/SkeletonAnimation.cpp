@@ -39,6 +39,20 @@ float SkeletonAnimation::AnimationDuration(std::string_view name) const {
     return it == mData->durations.end() ? -1.0f : it->second;
 }
 
+std::vector<SkeletonRig::Placement> SkeletonAnimation::Pose() const {
+    if (!mData || mData->rig.Bones().empty()) {
+        return {};
+    }
+    std::vector<std::pair<std::string, float>> tracks;
+    for (int t = 0; t < kMaxTracks; ++t) {
+        std::string animation = CurrentAnimation(t);
+        if (!animation.empty()) {
+            tracks.emplace_back(std::move(animation), TrackProgress(t));
+        }
+    }
+    return mData->rig.Pose(tracks);
+}
+
 bool SkeletonAnimation::CheckTrack(int track) const {
     if (track >= 0 && track < kMaxTracks) {
         return true;

@@ -14,7 +14,8 @@ namespace engine {
 /// A skeletal animation player with tracks: each track plays one named animation, once or looped, and
 /// may queue more to follow. Animation lengths come from the skeleton's data (see SkeletonData, shared
 /// through the Skeletons cache); without it every name is accepted and lasts kDefaultDuration. Time is game
-/// time. The window's renderer draws the poses; headless only the tracks' timelines run.
+/// time. The window's renderers draw the poses (the 3D pass at the object's transform, an interface
+/// SkeletonGraphic at its rectangle); headless only the tracks' timelines run.
 class SkeletonAnimation : public ComponentOf<SkeletonAnimation> {
 public:
     /// Length of every animation of a skeleton without a data file, in seconds.
@@ -59,6 +60,11 @@ public:
     float TrackProgress(int track) const;
     /// Resource name of the skeleton data ("" for none).
     const std::string& SkeletonDataName() const { return mDataName; }
+    /// The loaded skeleton data; null before waking, without a name, or when it could not be loaded.
+    const SkeletonData* Data() const { return mData.get(); }
+    /// Where each bone of the skeleton's rig lies now (see SkeletonRig::Pose), posed by the animations
+    /// running on its tracks; empty when it has no rig. The renderers draw from this.
+    std::vector<SkeletonRig::Placement> Pose() const;
     /// Length of an animation of this skeleton in seconds; -1 when it has no such animation.
     float AnimationDuration(std::string_view name) const;
     void SetCompleteCallback(CompleteCallback callback) { mComplete = std::move(callback); }

@@ -34,6 +34,8 @@ std::shared_ptr<const SkeletonData> Parse(const std::string& name, const std::st
                    ") needs {\"animations\": {name: seconds}}; its animations last " + kFallback);
         return nullptr;
     }
+    // A broken rig leaves the timelines playable; Parse has logged why nothing is drawn.
+    data->rig = SkeletonRig::Parse(name, text).value_or(SkeletonRig());
     return data;
 }
 

@@ -3,6 +3,7 @@
 namespace engine {
 
 class Component;
+class SkeletonAnimation;
 class UiDrawList;
 
 /// What the render world needs of a UI widget that draws (an image, a raw image, a text, an input field's
@@ -18,6 +19,8 @@ public:
     /// Appends what it shows this frame, in screen space (reference pixels), with its colour, group alpha
     /// and clipping applied; nothing when it is not on a drawn canvas or fully transparent.
     virtual void BuildDraw(UiDrawList& list) const = 0;
+    /// The skeleton this graphic draws on the interface, which the 3D pass then leaves out; null for most.
+    virtual const SkeletonAnimation* DrawnSkeleton() const { return nullptr; }
 
 protected:
     UiDrawable() = default;

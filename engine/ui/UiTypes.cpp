@@ -11,6 +11,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -164,6 +165,8 @@ void RegisterUiTypes(TypeRegistry& registry) {
             }
         }
     });
+    registry.Register<SkeletonGraphic>(
+        "SkeletonGraphic", [](SkeletonGraphic& g, const ComponentFields& f) { LoadGraphic(g, f); });
     registry.Register<Text>("Text", [](Text& t, const ComponentFields& f) {
         LoadGraphic(t, f);
         t.SetText(f.String("text", t.GetText()));

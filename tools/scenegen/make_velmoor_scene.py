@@ -636,8 +636,9 @@ def effect_objects():
                         loop=True))
     out.append(particle("EF_slot_777_effect2", [-1.2, 5.92, z + 0.1], "#FF4040", rate=60, speed=2.0, duration=2,
                         loop=True))
-    out.append(particle("effect_scenelight", [0, 4.0, 4.0], "#FFF2B0", rate=30, speed=0.8, size=0.12, duration=3,
-                        loop=True, spread=90, lifetime=1.5))
+    # Party time's glitter over the nail field: sparks well under a ball's size, or the cloud reads as balls.
+    out.append(particle("effect_scenelight", [0, 4.0, 4.0], "#FFF2B0", rate=40, speed=0.8, size=0.05, duration=3,
+                        loop=True, spread=90, lifetime=1.2))
     stars = []
     for i, (x, y) in enumerate(((1.85, 7.6), (-1.85, 7.6), (1.9, 4.5), (-1.9, 4.5), (0, 7.65))):
         stars.append(particle("sparkle%d" % i, [x, y, 1.5], "#FFF2B0", rate=6, speed=0.3, size=0.06, duration=4,
@@ -703,6 +704,7 @@ def activity_objects():
     figure = obj("skeleton_luckyDraws", active=False, components=[
         rect([1, 0.5], [1, 0.5], [-66, 250], [110, 110]),
         comp("SkeletonAnimation", skeletonData="spine/luckyDraws", animation="sweep", loop=False),
+        comp("SkeletonGraphic", raycastTarget=False),
         comp("LuckyDrawsSpine"),
     ], children=[
         obj("btn_luckyDraw", components=[rect([0, 0], [1, 1], [0, 0], [0, 0]), image("#C8357AE8", raycast=True),

@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkeletonAnimation.h"
 #include "engine/render/detail/SceneMatrix.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "tests/engine/audio/TestWav.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/LogCapture.h"
@@ -273,6 +274,28 @@ TEST_F(SceneRendererTest, ParticlesShowAsSpritesWhilePlaying) {
     EXPECT_EQ(after.r + after.g + after.b, 0) << "a stopped system leaves only the clear colour";
 }
 
+// Particles are light: a blue spark in front of a red wall adds blue and leaves the red, so sparks glow
+// over the table instead of covering it with flat discs.
+TEST_F(SceneRendererTest, ParticlesAddTheirLightToWhatIsBehindThem) {
+    pass->SetKeyLight({0, 0, 1}, Color::Black());
+    pass->SetAmbient(Color::White());
+    AddCamera({0, 0, -4}, {});
+    AddMesh("wall", "cube", "material/red", {0, 0, 1.5f}, {}, {4, 4, 1});
+    Render();
+    const Rgb wall = Pixel(kWidth / 2, kHeight / 2);
+    ASSERT_GT(wall.r, 200);
+    auto* particles = engine->CreateObject("sparks")->AddComponent<ParticleSystem>();
+    particles->SetSpeed(0.0f);
+    particles->SetSize(1.5f);
+    particles->SetRate(30.0f);
+    particles->SetStartColor({0, 0, 1, 1});
+    engine->RunFrames(20);
+    Render();
+    const Rgb lit = Pixel(kWidth / 2, kHeight / 2);
+    EXPECT_GE(lit.r, wall.r - 2) << "the wall still shows through";
+    EXPECT_GT(lit.b, wall.b + 100) << "the spark adds its colour";
+}
+
 TEST_F(SceneRendererTest, DrawsNothingWithoutACameraAndSaysSoOnce) {
     testsupport::LogCapture log;
     AddMesh("cube", "cube", "material/red", {});
@@ -345,4 +368,22 @@ TEST_F(SceneRendererTest, SkeletonRigIsDrawnInItsCurrentPose) {
     Render();
     EXPECT_EQ(PixelOf(*camera, across).g, 0);
     EXPECT_EQ(PixelOf(*camera, upright).g, 255);
+}
+
+// A skeleton that an interface graphic draws at its rectangle is not drawn again in the world.
+TEST_F(SceneRendererTest, ASkeletonDrawnOnTheInterfaceIsLeftOutOfTheWorld) {
+    testsupport::WriteFile(
+        assets.Path() / "spine" / "block.json",
+        R"({"animations": {}, "bones": [{"name": "block", "size": [2, 2], "color": [1, 0, 0, 1]}]})");
+    const Camera* camera = AddCamera({0, 0, 5}, {0, 180, 0});
+    SceneObject* object = engine->CreateObject("block");
+    ASSERT_TRUE(object->AddComponent<SkeletonAnimation>()->SetSkeletonData("spine/block"));
+    Render();
+    EXPECT_EQ(PixelOf(*camera, Vector3::Zero()).r, 255);
+    auto* graphic = object->AddComponent<SkeletonGraphic>();
+    Render();
+    EXPECT_EQ(PixelOf(*camera, Vector3::Zero()).r, 0);
+    graphic->SetEnabled(false);
+    Render();
+    EXPECT_EQ(PixelOf(*camera, Vector3::Zero()).r, 255);
 }
