@@ -10,6 +10,11 @@
 namespace engine {
 
 std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::string& path, const std::string& logName) {
+    if (sqlite3_threadsafe() == 0) {
+        Log::Warning("Settings store " + logName +
+                     ": SQLite is built without threads, commits checkpoint the log");
+        return nullptr;
+    }
     sqlite3* db = nullptr;
     // NOMUTEX: the connection is only ever used by the checkpointer's thread.
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -23,10 +28,12 @@ std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::string& path,
     // The connection learns that the file is in WAL mode from its first read; a checkpoint before that
     // would do nothing.
     sqlite3_stmt* statement = nullptr;
-    const bool wal =
-        sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW &&
-        std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) == "wal";
+    const unsigned char* mode = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        mode = sqlite3_column_text(statement, 0);
+    }
+    const bool wal = mode != nullptr && std::string_view(reinterpret_cast<const char*>(mode)) == "wal";
     sqlite3_finalize(statement);
     if (!wal) {
         Log::Warning("Settings store " + logName + ": no WAL log to checkpoint from a thread of its own");
