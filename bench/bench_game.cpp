@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -167,11 +168,14 @@ int Run(const std::string& dataDir) {
     std::printf("game real-time factor: %.1f (raw physics: %.1f)\n", gameFactor, rawFactor);
     std::printf("game real-time factor vs raw physics: %.3f\n", gameFactor / rawFactor);
 
-    const auto committing = static_cast<size_t>(
-        std::count_if(play.storeSeconds.begin(), play.storeSeconds.end(), [](double s) { return s > 0.0; }));
-    const double slowest = *std::max_element(play.storeSeconds.begin(), play.storeSeconds.end());
-    std::printf("store commits in the measured play: %zu of %zu frames, slowest %.3f ms\n", committing,
-                play.storeSeconds.size(), slowest * 1000.0);
+    std::vector<double> commits;
+    std::copy_if(play.storeSeconds.begin(), play.storeSeconds.end(), std::back_inserter(commits),
+                 [](double s) { return s > 0.0; });
+    std::sort(commits.begin(), commits.end());
+    std::printf("store commits in the measured play: %zu in %zu frames, median %.3f ms, slowest %.3f ms\n",
+                commits.size(), play.storeSeconds.size(),
+                commits.empty() ? 0.0 : commits[commits.size() / 2] * 1000.0,
+                commits.empty() ? 0.0 : commits.back() * 1000.0);
     std::printf("save share of a 60 Hz frame: %.4f\n", WorstHundredthMean(play.storeSeconds) / (1.0 / 60.0));
 
     if (drops == 0 || boxHits == 0) {
