@@ -28,8 +28,9 @@ constexpr int kBusyTimeoutMs = 10;
 
 // Pages of log (4 KB each) after which the checkpointer is asked for a checkpoint: SQLite's own default.
 constexpr int kCheckpointPages = 1000;
-// Pages of log after which the commit checkpoints itself: commits that come faster than the checkpointer
-// can follow (a headless run at many times real speed) would otherwise grow the log without end.
+// Pages of log after which the commit checkpoints itself, waiting for the disk: commits that come faster
+// than the checkpointer's syncs (a headless run at many times real speed) never leave its checkpoints
+// nothing to copy, and the log only starts over once one has copied it all.
 constexpr int kLogLimitPages = 4 * kCheckpointPages;
 
 // "value" has no declared type on purpose: without column affinity SQLite keeps each value exactly as
@@ -403,8 +404,7 @@ bool SettingsStore::CommitPending() {
 
 int SettingsStore::OnWalCommit(void* store, sqlite3* db, const char* /*name*/, int pages) {
     if (pages >= kLogLimitPages) {
-        // Busy while the checkpointer is at work; the next commit tries again.
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        static_cast<SettingsStore*>(store)->mCheckpointer->CheckpointNow(db);
     } else if (pages >= kCheckpointPages) {
         static_cast<SettingsStore*>(store)->mCheckpointer->Request();
     }

@@ -64,6 +64,11 @@ void WalCheckpointer::Request() {
     mWake.notify_one();
 }
 
+void WalCheckpointer::CheckpointNow(sqlite3* db) {
+    std::lock_guard checkpointing(mCheckpointing);
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
 void WalCheckpointer::Run() {
     std::unique_lock lock(mMutex);
     while (true) {
@@ -75,7 +80,11 @@ void WalCheckpointer::Run() {
         lock.unlock();
         // A reader elsewhere (a second copy of the game) can keep a passive checkpoint from finishing; the
         // next commit past the limit asks again.
-        const int rc = sqlite3_wal_checkpoint_v2(mDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        int rc = SQLITE_OK;
+        {
+            std::lock_guard checkpointing(mCheckpointing);
+            rc = sqlite3_wal_checkpoint_v2(mDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
         if (rc != SQLITE_OK && !mFailing) {
             Log::Warning("Settings store " + mLogName + ": checkpoint failed: " + sqlite3_errmsg(mDb));
         } else if (rc == SQLITE_OK && mFailing) {

@@ -25,6 +25,10 @@ public:
 
     /// Asks for a checkpoint and returns at once; requests made while one is waiting count as one.
     void Request();
+    /// Waits for a checkpoint in progress to end, then checkpoints `db`'s log on the calling thread: for a
+    /// writer that commits faster than the thread's checkpoints can follow, whose log would never be
+    /// wholly copied and so never start over.
+    void CheckpointNow(sqlite3* db);
 
 private:
     WalCheckpointer(sqlite3* db, std::string logName);
@@ -33,6 +37,7 @@ private:
     sqlite3* mDb;
     std::string mLogName;
     std::mutex mMutex;
+    std::mutex mCheckpointing; // held while either connection checkpoints
     std::condition_variable mWake;
     bool mRequested = false;
     bool mStopping = false;
