@@ -26,7 +26,9 @@ namespace engine {
 /// committed frame and loses only writes not yet committed; a system crash or power cut may also lose the
 /// last commits before the log's next sync, never the file. The log is synced only at its checkpoints,
 /// which a WalCheckpointer runs on a thread of its own once a commit leaves a thousand pages of log (a
-/// few minutes of play), so that no commit waits on the disk.
+/// few minutes of play), so that no commit waits on the disk. Only commits that outrun those checkpoints'
+/// syncs (a headless run at many times real speed) do: the one that finds four thousand pages copies the
+/// whole log itself, so that the log can start over.
 ///
 /// Chosen by measurement of the end-of-frame commit of a typical save (ints, floats and a 3 KB ball
 /// string) on an ext4 disk under load: synchronous FULL took 0.6-3.9 ms at the median and 8-48 ms at the
