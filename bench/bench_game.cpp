@@ -1,54 +1,75 @@
-// The whole game headless against its bare physics, in one run: the loading scene opens the table, a
-// player taps every half second, and the game's frames (all game logic, the interface tree, timers, the
-// store's commits) are timed against the part of them that Bullet's own work on the same bodies takes:
-// its stepping, and the bounds updates of the static colliders that turn with the wheel, which a bare
-// Bullet loop moving them would make as well. Then the once-a-second save with its end-of-frame commit
-// at the full table, and the resident memory after the play. VELMOOR_BENCH_MINUTES (default 2) sets how
-// many minutes of play come before the memory reading; an hour is the figure worth watching.
+// The whole game headless as a player plays it, in one run: the autoplay's player (the one `velmoor
+// --autoplay` uses) starts from a fresh data directory in the build tree, on the ordinary disk rather than
+// a memory file system, so that the store's commits write as they do on a player's machine. It
+// drops balls, the boxes spray, the reels spin, the wheel turns and popups are answered during the
+// measured minutes; a measured play that drops no ball or hits no box measures a sleeping table and fails
+// the run. The frames (all game logic, the interface tree, timers, the store's commits) are timed against
+// the part of them that Bullet's own work on the same bodies takes, and the store's commits against a
+// 60 Hz frame. VELMOOR_BENCH_MINUTES (default 2) sets how many minutes of play come before the memory
+// reading; an hour is the figure worth watching.
 
-#include "engine/all/EngineTypes.h"
-#include "engine/base/Log.h"
+#include "bench/LiveTable.h"
 #include "engine/core/Clock.h"
-#include "engine/core/DeploymentSettings.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Resources.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/store/SettingsStore.h"
-#include "game/GameTypes.h"
-#include "game/state/GameConstData.h"
 #include "game/state/GameData.h"
-#include "game/state/GameSaveData.h"
-#include "tests/support/TempDir.h"
+#include "game/table/PlayLog.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <numeric>
 #include <string>
+#include <vector>
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr engine::Vector2 kTap{360.0f, 560.0f};
+/// Game seconds of play before the measured part, so that the table is full and busy.
+constexpr double kWarmUpSeconds = 60.0;
 /// Game seconds of the measured play.
 constexpr double kPlaySeconds = 180.0;
 
-double Seconds(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+/// What the frames of one stretch of play took.
+struct Stretch {
+    double gameSeconds = 0.0;
+    double wallSeconds = 0.0;
+    /// Seconds each frame spent committing the store.
+    std::vector<double> storeSeconds;
+};
+
+/// Plays `seconds` of game time at 60 frames per second.
+Stretch Play(bench::LiveTable& table, double seconds) {
+    engine::Engine& engine = table.GetEngine();
+    const engine::SettingsStore& store = engine.Settings();
+    const int frames = static_cast<int>(seconds / bench::LiveTable::kFrame + 0.5);
+    Stretch stretch;
+    stretch.storeSeconds.reserve(static_cast<size_t>(frames));
+    const double gameStart = engine.GetClock().GameTime();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+        const double storeBefore = store.CommitSeconds();
+        table.Frame();
+        stretch.storeSeconds.push_back(store.CommitSeconds() - storeBefore);
+    }
+    stretch.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    stretch.gameSeconds = engine.GetClock().GameTime() - gameStart;
+    return stretch;
 }
 
-/// Plays `seconds` of game time at 60 frames per second, tapping the table every 30 frames.
-void Play(engine::Engine& engine, double seconds) {
-    const int frames = static_cast<int>(seconds / kFrame + 0.5);
-    for (int i = 0; i < frames; ++i) {
-        const int64_t frame = engine.GetClock().FrameCount();
-        if (frame % 30 == 0) {
-            engine.QueueInput(engine::InputEventType::Press, kTap);
-        } else if (frame % 30 == 1) {
-            engine.QueueInput(engine::InputEventType::Release, kTap);
-        }
-        engine.RunFrame(kFrame);
+/// The mean of the largest hundredth of `values` (at least one of them).
+double WorstHundredthMean(std::vector<double> values) {
+    if (values.empty()) {
+        return 0.0;
     }
+    const size_t count = std::max<size_t>(1, values.size() / 100);
+    std::partial_sort(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count), values.end(),
+                      std::greater<>());
+    return std::accumulate(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count), 0.0) /
+           static_cast<double>(count);
 }
 
 long ResidentPeakKb() {
@@ -62,72 +83,66 @@ long ResidentPeakKb() {
     return -1;
 }
 
-} // namespace
+int BoxHits(const PlayLog::Tally& tally) {
+    return std::accumulate(tally.boxHits.begin(), tally.boxHits.end(), 0);
+}
 
-int main() {
-    // The game logs a line for many events; a terminal full of them would weigh on the figures.
-    engine::Log::SetStderr(std::getenv("VELMOOR_BENCH_LOG") != nullptr);
-    testsupport::TempDir dir;
-    const std::string assets = engine::Resources::DefaultRoot();
-    auto& settings = engine::DeploymentSettings::Instance();
-    settings.LoadDefaults(assets);
-    GameConstData::ApplySettings(settings);
-    engine::Engine engine(engine::EngineOptions{
-        dir.Path().string(), assets, 7, {engine::RegisterEngineTypes, RegisterGameTypes}});
-    // A returning player: no first-run guide covers the table, so the taps drop balls from the start.
-    for (const char* key :
-         {"firstRedeemClick", "firstGive", "firstIntoGame", "firstTiggerPartyTime", "firstTiggerJackpot"}) {
-        engine.Settings().SetInt(key, 1);
-    }
-    engine.Settings().SetInt("SurlusNormalBall", 9000);
-    engine.Settings().Commit();
-    if (!engine.LoadScene("Loading")) {
-        std::fprintf(stderr, "bench_game: cannot load the loading scene\n");
+int Run() {
+    bench::LiveTable table("game-data");
+    if (!table.Open()) {
         return 1;
     }
-    // The loading scene, the opening camera move, then a little play so that the table is busy.
-    for (int i = 0; i < 60 * 30 && !(GameData::FormalStart && engine.ActiveScene().Name() == "Velmoor");
-         ++i) {
-        engine.RunFrame(kFrame);
-    }
-    if (engine.ActiveScene().Name() != "Velmoor") {
-        std::fprintf(stderr, "bench_game: the table did not open\n");
-        return 1;
-    }
-    Play(engine, 60.0);
+    engine::Engine& engine = table.GetEngine();
+    Play(table, kWarmUpSeconds);
 
-    // Bullet's own work is timed inside the same frames, so both sides step the same bodies in the same
-    // state: the game's figure is its frames' wall time, the physics' the part of it spent in Bullet.
     engine::PhysicsWorld& physics = engine.Service<engine::PhysicsWorld>();
+    const PlayLog::Tally before = PlayLog::Instance().Counts();
     const double bulletBefore = physics.BulletSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    Play(engine, kPlaySeconds);
-    const double gameWall = Seconds(start);
+    const Stretch play = Play(table, kPlaySeconds);
     const double bulletWall = physics.BulletSeconds() - bulletBefore;
-    const double gameFactor = kPlaySeconds / gameWall;
-    const double rawFactor = kPlaySeconds / bulletWall;
+    const PlayLog::Tally& after = PlayLog::Instance().Counts();
+    const int drops = after.drops - before.drops;
+    const int boxHits = BoxHits(after) - BoxHits(before);
+
+    std::printf(
+        "measured play: %.0f game seconds, %d balls dropped, %d box hits, %d slot spins, %zu prizes\n",
+        play.gameSeconds, drops, boxHits, after.spins - before.spins,
+        after.prizes.size() - before.prizes.size());
     std::printf("bodies in the world: %d (%zu small and %zu big balls in play)\n", physics.ObjectCount(),
                 GameData::smallBallList.size(), GameData::bigBallList.size());
+    const double gameFactor = play.gameSeconds / play.wallSeconds;
+    const double rawFactor = play.gameSeconds / bulletWall;
     std::printf("game real-time factor: %.1f (raw physics: %.1f)\n", gameFactor, rawFactor);
     std::printf("game real-time factor vs raw physics: %.3f\n", gameFactor / rawFactor);
 
-    constexpr int kSaves = 200;
-    engine::SettingsStore& store = engine.Settings();
-    const auto saveStart = std::chrono::steady_clock::now();
-    for (int i = 0; i < kSaves; ++i) {
-        GameSaveData::Instance().SaveData();
-        GameSaveData::Instance().SaveSmallBall();
-        GameSaveData::Instance().SaveBigBall();
-        store.Commit();
+    std::vector<double> commits;
+    std::copy_if(play.storeSeconds.begin(), play.storeSeconds.end(), std::back_inserter(commits),
+                 [](double s) { return s > 0.0; });
+    std::sort(commits.begin(), commits.end());
+    std::printf("store commits in the measured play: %zu in %zu frames, median %.3f ms, slowest %.3f ms\n",
+                commits.size(), play.storeSeconds.size(),
+                commits.empty() ? 0.0 : commits[commits.size() / 2] * 1000.0,
+                commits.empty() ? 0.0 : commits.back() * 1000.0);
+    std::printf("save share of a 60 Hz frame: %.4f\n", WorstHundredthMean(play.storeSeconds) / (1.0 / 60.0));
+
+    if (drops == 0 || boxHits == 0) {
+        std::fprintf(stderr,
+                     "bench_game: FAILED: the measured play dropped %d balls and hit %d boxes; its figures "
+                     "would time a sleeping table\n",
+                     drops, boxHits);
+        return 1;
     }
-    const double save = Seconds(saveStart) / kSaves;
-    std::printf("one save at the full table with its commit: %.3f ms\n", save * 1000.0);
-    std::printf("save share of a 60 Hz frame: %.4f\n", save / (1.0 / 60.0));
 
     const char* minutesText = std::getenv("VELMOOR_BENCH_MINUTES");
     const double minutes = minutesText != nullptr ? std::strtod(minutesText, nullptr) : 2.0;
-    Play(engine, minutes * 60.0);
+    Play(table, minutes * 60.0);
     std::printf("peak resident memory after %.0f more minutes of play: %.1f MB\n", minutes,
                 static_cast<double>(ResidentPeakKb()) / 1024.0);
     return 0;
+}
+
+} // namespace
+
+int main() {
+    return Run();
 }

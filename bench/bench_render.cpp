@@ -1,11 +1,15 @@
 // One rendered frame of 100 meshes, 4 particle systems and a 200-widget interface (the 3D pass, then the
 // interface pass), on an offscreen GL context (a private virtual display when there is none). Prints the
-// main thread's CPU time of building and submitting the frame as a share of a 60 Hz frame.
+// main thread's CPU time of building and submitting the frame as a share of a 60 Hz frame. Then the same
+// for the Velmoor table in play, drawn with the game window's passes: the autoplay's player fills the shelf
+// with balls, spins the reels and lights the lamps, and the figure counts the whole process's CPU time of
+// drawing each frame.
 //
 // Mesa's software GL does the GPU's work on the CPU, some of it (vertex shading, triangle setup) on the
 // calling thread, where it would be counted as ours. Run under GALLIUM_NOOP=1 (`make bench` does) Mesa
 // accepts every call and draws nothing, so what remains is the engine's own work of building and
 // submitting the frame; without it the figure includes the software rasteriser's share.
+#include "bench/LiveTable.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -14,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/ScreenEffectPass.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -30,23 +35,22 @@
 
 namespace {
 
-double ThreadCpuSeconds() {
+constexpr int kFrames = 120;
+
+double CpuSeconds(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-} // namespace
+const char* DriverNote() {
+    const char* noop = std::getenv("GALLIUM_NOOP");
+    return noop != nullptr && *noop == '1' ? "GL calls not executed" : "with Mesa's rasteriser";
+}
 
-int main() {
+bool DrawTestScene() {
     constexpr int kWidth = 360;
     constexpr int kHeight = 640;
-    constexpr int kFrames = 120;
-    testsupport::GlTestContext gl(kWidth, kHeight);
-    if (!gl.Ok()) {
-        std::fprintf(stderr, "no GL context: %s\n", gl.Error().c_str());
-        return 1;
-    }
     engine::Engine engine(
         engine::EngineOptions{"", "", 1, {engine::RegisterMediaTypes, engine::RegisterUiTypes}});
     engine::SceneObject* cameraObject = engine.CreateObject("camera");
@@ -88,27 +92,81 @@ int main() {
         engine::UiRenderer uiPass(engine);
         if (!scenePass.Create() || !uiPass.Create()) {
             std::fprintf(stderr, "the render passes could not be made\n");
-            return 1;
+            return false;
         }
         const engine::Viewport viewport{0, 0, kWidth, kHeight};
         double cpu = 0.0;
         for (int frame = -10; frame < kFrames; ++frame) {
             engine.RunFrame(1.0f / 60.0f);
-            const double start = ThreadCpuSeconds();
+            const double start = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
             scenePass.Draw(viewport);
             uiPass.Draw(viewport);
-            const double spent = ThreadCpuSeconds() - start;
+            const double spent = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - start;
             glFinish();
             if (frame >= 0) {
                 cpu += spent;
             }
         }
         const double perFrame = cpu / kFrames;
-        const char* noop = std::getenv("GALLIUM_NOOP");
         std::printf("100 meshes, 4 particle systems, 200 widgets, %d frames, %.3f ms cpu a frame (%s)\n",
-                    kFrames, perFrame * 1e3,
-                    noop != nullptr && *noop == '1' ? "GL calls not executed" : "with Mesa's rasteriser");
+                    kFrames, perFrame * 1e3, DriverNote());
         std::printf("render cpu share of a 60 Hz frame: %.3f\n", perFrame / (1.0 / 60.0));
     }
-    return 0;
+    return true;
+}
+
+/// Game seconds of play before the measured frames, so that the shelf is full.
+constexpr double kTableWarmUpSeconds = 30.0;
+
+bool DrawTable() {
+    // The game window's default size.
+    constexpr int kWidth = 540;
+    constexpr int kHeight = 960;
+    bench::LiveTable table("render-data");
+    if (!table.Open()) {
+        return false;
+    }
+    for (int i = 0; i < static_cast<int>(kTableWarmUpSeconds * 60.0); ++i) {
+        table.Frame();
+    }
+    engine::Engine& engine = table.GetEngine();
+    engine::SceneRenderer scenePass(engine);
+    engine::ScreenEffectPass effectPass(engine);
+    engine::UiRenderer uiPass(engine);
+    if (!scenePass.Create() || !effectPass.Create() || !uiPass.Create()) {
+        std::fprintf(stderr, "the render passes could not be made\n");
+        return false;
+    }
+    const engine::Viewport viewport{0, 0, kWidth, kHeight};
+    double cpu = 0.0;
+    for (int frame = -10; frame < kFrames; ++frame) {
+        table.Frame();
+        const double start = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        scenePass.Draw(viewport);
+        effectPass.Draw(viewport);
+        uiPass.Draw(viewport);
+        glFinish();
+        if (frame >= 0) {
+            cpu += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - start;
+        }
+    }
+    const double perFrame = cpu / kFrames;
+    std::printf("the table in play at %d x %d, %zu small and %zu big balls, %d frames, %.3f ms process cpu a "
+                "frame (%s)\n",
+                kWidth, kHeight, GameData::smallBallList.size(), GameData::bigBallList.size(), kFrames,
+                perFrame * 1e3, DriverNote());
+    std::printf("render cpu share of a 60 Hz frame (table): %.3f\n", perFrame / (1.0 / 60.0));
+    return true;
+}
+
+} // namespace
+
+int main() {
+    // One context for both scenes, made first, at the larger size.
+    testsupport::GlTestContext gl(540, 960);
+    if (!gl.Ok()) {
+        std::fprintf(stderr, "no GL context: %s\n", gl.Error().c_str());
+        return 1;
+    }
+    return DrawTestScene() && DrawTable() ? 0 : 1;
 }

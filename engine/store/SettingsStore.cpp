@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -24,6 +25,13 @@ constexpr int kTagString = 2;
 // A commit waits this long for a lock held by another connection (a second copy of the game) before it
 // fails and leaves its changes for the next frame; longer would stall the frame.
 constexpr int kBusyTimeoutMs = 10;
+
+// Pages of log (4 KB each) after which the checkpointer is asked for a checkpoint: SQLite's own default.
+constexpr int kCheckpointPages = 1000;
+// Pages of log after which the commit checkpoints itself, waiting for the disk: commits that come faster
+// than the checkpointer's syncs (a headless run at many times real speed) never leave its checkpoints
+// nothing to copy, and the log only starts over once one has copied it all.
+constexpr int kLogLimitPages = 4 * kCheckpointPages;
 
 // "value" has no declared type on purpose: without column affinity SQLite keeps each value exactly as
 // bound, so a float never comes back as an integer.
@@ -138,6 +146,7 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenDatabase(const std::string& pa
         return nullptr;
     }
 
+    bool wal = false;
     if (!inMemory) {
         const std::optional<std::string> mode = QueryText(db.get(), "PRAGMA journal_mode=WAL");
         if (!mode) {
@@ -145,13 +154,14 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenDatabase(const std::string& pa
                        ": cannot set the journal mode: " + sqlite3_errmsg(db.get()));
             return nullptr;
         }
-        if (*mode != "wal") {
+        wal = *mode == "wal";
+        if (!wal) {
             // Transactions stay atomic with the rollback journal; only commits get slower.
             Log::Warning("Settings store " + logName + ": WAL journal unavailable, using \"" + *mode + "\"");
         }
-        // FULL syncs the log at every commit; NORMAL would survive a killed process too, but a power loss
-        // could then roll back every frame since the last checkpoint.
-        if (sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // NORMAL leaves the log's sync to the checkpoints, so a commit costs the frame a write into the
+        // page cache instead of a wait on the disk (see the class comment for what that trades).
+        if (sqlite3_exec(db.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
             Log::Error("Settings store " + logName +
                        ": cannot set synchronous mode: " + sqlite3_errmsg(db.get()));
             return nullptr;
@@ -166,6 +176,14 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenDatabase(const std::string& pa
     std::unique_ptr<SettingsStore> store(new SettingsStore(inMemory ? std::string() : path, std::move(db)));
     if (!store->LoadValues() || !store->PrepareStatements()) {
         return nullptr;
+    }
+    if (wal) {
+        // Setting the hook turns SQLite's own checkpoint inside the commit off; without a checkpointer it
+        // stays on.
+        store->mCheckpointer = WalCheckpointer::Start(path, logName);
+        if (store->mCheckpointer) {
+            sqlite3_wal_hook(store->mDb.get(), &SettingsStore::OnWalCommit, store.get());
+        }
     }
     return store;
 }
@@ -354,6 +372,13 @@ bool SettingsStore::Commit() {
     if (!HasPendingChanges()) {
         return true;
     }
+    const auto start = std::chrono::steady_clock::now();
+    const bool written = CommitPending();
+    mCommitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return written;
+}
+
+bool SettingsStore::CommitPending() {
     if (!WritePending()) {
         // Read the message before the rollback replaces it.
         const std::string error = sqlite3_errmsg(mDb.get());
@@ -375,6 +400,15 @@ bool SettingsStore::Commit() {
     mPending.clear();
     mPendingDeleteAll = false;
     return true;
+}
+
+int SettingsStore::OnWalCommit(void* store, sqlite3* db, const char* /*name*/, int pages) {
+    if (pages >= kLogLimitPages) {
+        static_cast<SettingsStore*>(store)->mCheckpointer->CheckpointNow(db);
+    } else if (pages >= kCheckpointPages) {
+        static_cast<SettingsStore*>(store)->mCheckpointer->Request();
+    }
+    return SQLITE_OK;
 }
 
 bool SettingsStore::WritePending() {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/store/WalCheckpointer.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -19,9 +21,23 @@ namespace engine {
 /// Every value is held in memory (the whole table is loaded at Open), so reads never touch the disk and a
 /// write is visible to the next read at once. The writes since the last commit are kept as pending changes
 /// and Commit() writes all of them in one transaction; the engine commits at the end of every frame and at
-/// quit. The database runs in WAL journal mode with synchronous FULL: a transaction is durable once
-/// Commit() returns, so a crash of the process, the system or the power keeps exactly the last committed
-/// frame and loses only writes not yet committed.
+/// quit. The database runs in WAL journal mode with synchronous NORMAL: once Commit() returns true the
+/// transaction is in the operating system's hands, so a killed or crashed process keeps exactly the last
+/// committed frame and loses only writes not yet committed; a system crash or power cut may also lose the
+/// last commits before the log's next sync, never the file. The log is synced only at its checkpoints,
+/// which a WalCheckpointer runs on a thread of its own once a commit leaves a thousand pages of log (a
+/// few minutes of play), so that no commit waits on the disk. Only commits that outrun those checkpoints'
+/// syncs (a headless run at many times real speed) do: the one that finds four thousand pages copies the
+/// whole log itself, so that the log can start over.
+///
+/// Chosen by measurement of the end-of-frame commit of a typical save (ints, floats and a 3 KB ball
+/// string) on an ext4 disk under load: synchronous FULL took 0.6-3.9 ms at the median and 8-48 ms at the
+/// 99th percentile, from a quarter of a 60 Hz frame to several whole ones; NORMAL took 0.13 ms at the
+/// median and 0.2 ms at the 99th percentile, and SQLite's own checkpoint, every thousand pages, stalled
+/// the commit that ran it for 5-14 ms. A writer thread taking the commit would cost the frame less at the
+/// median (0.01 ms) but no less at the 99th percentile (0.3-0.6 ms, the hand-over), and Commit() would
+/// answer before the write had succeeded or reached the file: a failure could no longer be reported, and
+/// a commit answered ok could be lost on a kill.
 ///
 /// Main thread only: the store and its SQLite connection are not guarded against other threads.
 class SettingsStore {
@@ -72,6 +88,9 @@ public:
     /// On a SQLite failure it rolls back and returns false, logging the first failure of a run; the changes
     /// stay pending for the next Commit() and reads keep seeing them.
     bool Commit();
+    /// Wall-clock seconds spent writing commits (those with changes to write) since the store opened: for
+    /// benchmarks that weigh the store's share of the frames it commits in.
+    double CommitSeconds() const { return mCommitSeconds; }
 
     /// The database file's path as given to Open (empty for an in-memory store).
     const std::string& Path() const { return mPath; }
@@ -92,6 +111,9 @@ private:
     static std::unique_ptr<SettingsStore> OpenDatabase(const std::string& path, bool inMemory);
     bool LoadValues();
     bool PrepareStatements();
+    bool CommitPending();
+    /// SQLite's call after each commit, with the pages now in the log.
+    static int OnWalCommit(void* store, sqlite3* db, const char* name, int pages);
     bool WritePending();
     void Set(std::string_view key, Value value);
 
@@ -105,12 +127,16 @@ private:
     StatementPtr mUpsert;
     StatementPtr mDelete;
     StatementPtr mDeleteAll;
+    // Declared after the connection so that it stops first: the last connection to close checkpoints the
+    // whole log and removes it.
+    std::unique_ptr<WalCheckpointer> mCheckpointer;
 
     std::map<std::string, Value, std::less<>> mValues;
     // Changes since the last commit, applied after mPendingDeleteAll: a value to write, or none to delete.
     std::map<std::string, std::optional<Value>, std::less<>> mPending;
     bool mPendingDeleteAll = false;
     bool mCommitFailing = false; // the last commit failed and was logged
+    double mCommitSeconds = 0.0;
 };
 
 } // namespace engine

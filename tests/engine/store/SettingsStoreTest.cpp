@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,14 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -579,6 +582,63 @@ TEST_F(SettingsStoreTest, ProcessKilledWhileCommittingLeavesOneWholeFrame) {
         }
         EXPECT_EQ(store->GetString("frame.text"), FrameText(storedFrame));
     }
+}
+
+// The "frame" value of the database file read without its log: what checkpoints have copied into it so
+// far. Nothing while a checkpoint is writing the file and the copy is torn.
+std::optional<int> FrameInFileAlone(const testsupport::TempDir& dir, const std::string& path) {
+    const std::string copy = dir.File("alone.db");
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::remove(copy + suffix, ec);
+    }
+    if (!std::filesystem::copy_file(path, copy, ec)) {
+        return std::nullopt;
+    }
+    sqlite3* db = nullptr;
+    std::optional<int> frame;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'frame'", -1, &statement, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        frame = sqlite3_column_int(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close_v2(db);
+    return frame;
+}
+
+// Commits never checkpoint the log themselves (that would sync the disk inside a frame): a thread copies a
+// long play's log into the file as it goes, and the log is started over rather than growing with every
+// commit, even when the commits come back to back.
+TEST_F(SettingsStoreTest, LongPlaysLogReachesTheFileAndStaysBounded) {
+    constexpr uintmax_t kLogPageBytes = 4096 + 24;
+    std::string ball(12 * 1024, 'b'); // four pages of log a commit
+    uintmax_t largestLog = 0;
+    int frame = 0;
+    const auto play = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            ++frame;
+            ball.replace(0, 8, std::to_string(10000000 + frame));
+            mStore->SetInt("frame", frame);
+            mStore->SetString("ball", ball);
+            ASSERT_TRUE(mStore->Commit());
+            largestLog = std::max(largestLog, std::filesystem::file_size(mPath + "-wal"));
+        }
+    };
+    // Past a thousand pages of log (by frame 250), well short of the limit at which a commit would
+    // checkpoint after all.
+    play(500);
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        const std::optional<int> stored = FrameInFileAlone(mDir, mPath);
+        return stored && *stored >= 250;
+    }));
+    play(3500);
+    EXPECT_LT(largestLog, static_cast<uintmax_t>(frame) * 4 * kLogPageBytes / 2)
+        << "the log was never started over";
+    Reopen();
+    EXPECT_EQ(mStore->GetInt("frame"), frame);
 }
 
 } // namespace
