@@ -204,7 +204,10 @@ Font::TextLayout Font::Layout(std::string_view text, float size, bool richText, 
     std::vector<LineCharacter> line;
     std::vector<ShapedGlyph> shaped;
     size_t run = 0;
-    do {
+    // Every line break starts a line, so a text has one line more than it has breaks.
+    bool endedLine = true;
+    while (endedLine) {
+        endedLine = false;
         // One line as written: its characters up to the run that ends it, each in the face that draws it.
         line.clear();
         float lineSize = -1.0f; // the largest size on the line; none yet
@@ -223,6 +226,7 @@ Font::TextLayout Font::Layout(std::string_view text, float size, bool richText, 
             }
             if (styled.endsLine) {
                 ++run;
+                endedLine = true;
                 break;
             }
         }
@@ -281,7 +285,7 @@ Font::TextLayout Font::Layout(std::string_view text, float size, bool richText, 
             }
         }
         emit(shaped.size(), false);
-    } while (run < layout.runs.size());
+    }
     layout.size = {widest, height};
     return layout;
 }

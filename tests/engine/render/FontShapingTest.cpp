@@ -100,6 +100,7 @@ TEST(FontShapingTest, LinesWrapAtWordBoundariesWithinTheWidth) {
         {"alpha beta gamma", 1.0f, {6, 5, 5}}, // a word wider than the width stays whole
         {"alphabetagamma", 30.0f, {14}},       // nowhere to break
         {"one two\nthree four", width("three"), {4, 3, 6, 4}},
+        {"one two\n", width("three"), {4, 3, 0}},
         {"alpha  beta", width("alpha"), {7, 4}}, // both spaces stay at the end of the first line
         {"\xE4\xBD\xA0\xE5\xA5\xBD\xE4\xB8\x96\xE7\x95\x8C", 50.0f, {2, 2}}, // CJK breaks between characters
     };
