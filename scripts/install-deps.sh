@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config git clang-format
     libbullet-dev libsqlite3-dev libsdl2-dev libcurl4-openssl-dev libssl-dev openssl
-    nlohmann-json3-dev libcpp-httplib-dev libpng-dev libtinyobjloader-dev libfreetype-dev fonts-dejavu-core fonts-wqy-microhei
+    nlohmann-json3-dev libcpp-httplib-dev libpng-dev libtinyobjloader-dev libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-wqy-microhei
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     nodejs  # runs the development server's page scripts in its tests
     python3  # runs the kill campaign (scripts/kill_campaign.py)

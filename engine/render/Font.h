@@ -4,6 +4,7 @@
 #include "engine/render/FontMarkup.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,25 +14,29 @@
 
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
+struct hb_font_t;
 
 namespace engine {
 
 /// A typeface read with FreeType from the bytes of a TrueType or OpenType file, with the faces it
-/// borrows from: a bold face for bold runs and fallback faces for the code points it lacks. Sizes are
-/// font sizes in reference pixels (the em square). Metrics are the font's design metrics scaled
-/// linearly, without hinting, so a text measures the same headless and in the window at any scale and a
-/// fractional size tag measures exactly. Glyph metrics are cached per code point on first use. Main
-/// thread only.
+/// borrows from: a bold face for bold runs and fallback faces for the code points it lacks. Texts are
+/// shaped with HarfBuzz (GPOS kerning, mark placement, ligatures) and broken into lines at '\n' and,
+/// given a width, at word boundaries. Sizes are font sizes in reference pixels (the em square). Metrics
+/// are the font's design metrics scaled linearly, without hinting, so a text measures the same headless
+/// and in the window at any scale and a fractional size tag measures exactly. Main thread only.
 class Font {
 public:
-    /// One glyph of a laid-out text: the face that draws it and its pen position on its line.
+    /// One glyph of a laid-out text: the face that draws it and where it sits on its line.
     struct PlacedGlyph {
         const Font* face = nullptr;
-        char32_t codePoint = 0;
+        /// The glyph's index in its face (a ligature or a shaped form need not be any one code point's).
+        unsigned glyph = 0;
         /// Font size in reference pixels.
         float size = 0.0f;
-        /// Pen position from the start of its line, in reference pixels.
+        /// Origin from the start of its line, in reference pixels.
         float x = 0.0f;
+        /// Origin above the baseline (a mark raised onto its base), in reference pixels.
+        float y = 0.0f;
         /// Index of the styled run it belongs to in TextLayout::runs.
         size_t run = 0;
     };
@@ -77,9 +82,12 @@ public:
 
     /// True when this face has a glyph of its own for the code point.
     bool HasGlyph(char32_t codePoint) const;
+    /// The index of the code point's glyph in this face; 0 (the missing glyph) when it has none.
+    unsigned GlyphIndex(char32_t codePoint) const;
     /// Horizontal advance of the code point's glyph in this face (its missing glyph when it has none).
     float Advance(char32_t codePoint, float size) const;
-    /// Kerning adjustment between two neighbouring code points in this face (negative pulls together).
+    /// Kerning adjustment between two neighbouring code points from the face's legacy 'kern' table
+    /// (negative pulls together); shaped texts take GPOS kerning instead.
     float Kerning(char32_t left, char32_t right, float size) const;
     /// Height of the face above the baseline (positive).
     float Ascender(float size) const { return Scale(mAscender, size); }
@@ -90,14 +98,20 @@ public:
 
     /// Size of a UTF-8 text at `size`: the widest line by the tallest line sizes summed, lines broken at
     /// '\n'. With `richText` the tags of FontMarkup take no room and each run is measured at its own size
-    /// and weight; neighbouring glyphs of one face and size are kerned, across colour tags too.
+    /// and weight; neighbouring characters of one face and size are shaped together, across colour tags
+    /// too, so kerning and ligatures hold there.
     Vector2 Measure(std::string_view text, float size, bool richText) const;
-    /// The text laid out as Measure measures it: the same runs, faces, advances and kerning, so what is
-    /// drawn takes exactly the room that was measured.
-    TextLayout Layout(std::string_view text, float size, bool richText) const;
+    /// The text laid out as Measure measures it: the same runs, faces and shaping, so what is drawn takes
+    /// exactly the room that was measured. A line wider than `maxWidth` breaks after the last space (or
+    /// beside a wide character) that keeps it within; a word longer than the width stays whole. Spaces at a
+    /// break take no room.
+    TextLayout Layout(std::string_view text, float size, bool richText,
+                      float maxWidth = std::numeric_limits<float>::infinity()) const;
     /// The code point's glyph in this face rendered at a size in whole pixels (its missing glyph when it has
     /// none); empty for glyphs without ink (a space), nullopt when FreeType cannot render it.
     std::optional<GlyphBitmap> Rasterize(char32_t codePoint, int pixelSize) const;
+    /// Glyph `glyphIndex` of this face rendered like Rasterize.
+    std::optional<GlyphBitmap> RasterizeGlyph(unsigned glyphIndex, int pixelSize) const;
 
 private:
     struct Glyph {
@@ -110,12 +124,27 @@ private:
     /// The face that draws this code point for a run in `face`: it, else the first fallback having it.
     const Font& FaceFor(const Font& face, char32_t codePoint) const;
     float Scale(long units, float size) const { return static_cast<float>(units) * size / mUnitsPerEm; }
+    /// A shaped glyph with what line breaking needs: the character it starts at and its advance.
+    struct ShapedGlyph {
+        PlacedGlyph placed;
+        /// Index in the line's characters of the first character it draws.
+        size_t character = 0;
+        /// Pen position before it, from the start of the unbroken line.
+        float pen = 0.0f;
+        float advance = 0.0f;
+    };
+    /// Shapes `text` (characters `first` … of a line, in this face at one size) and appends its glyphs
+    /// from pen position `pen`; returns the pen after it.
+    float Shape(std::u32string_view text, size_t first, float size, float pen,
+                std::vector<ShapedGlyph>& out) const;
 
     std::string mName;
     /// FreeType reads the face from this buffer for as long as the face lives.
     std::string mBytes;
     FT_LibraryRec_* mLibrary = nullptr;
     FT_FaceRec_* mFace = nullptr;
+    /// HarfBuzz reads the same buffer, at a scale of one em square so positions come in font units.
+    hb_font_t* mShaper = nullptr;
     float mUnitsPerEm = 1.0f;
     long mAscender = 0;
     long mDescender = 0;

@@ -30,6 +30,9 @@ public:
     static std::vector<FontRun> Parse(std::string_view text, float size, bool richText);
     /// `text` without the rich-text tags.
     static std::string Strip(std::string_view text);
+    /// True for a code point drawn about one em wide (CJK, Hangul, full-width forms, emoji); lines may
+    /// break on either side of one.
+    static bool IsWide(char32_t codePoint);
 };
 
 } // namespace engine

@@ -15,7 +15,7 @@ constexpr int kPadding = 1;
 
 size_t GlyphAtlas::KeyHash::operator()(const Key& key) const {
     size_t h = std::hash<const Font*>()(key.face);
-    h = h * 31 + std::hash<char32_t>()(key.codePoint);
+    h = h * 31 + std::hash<unsigned>()(key.glyph);
     return h * 31 + std::hash<int>()(key.pixelSize);
 }
 
@@ -23,12 +23,26 @@ GlyphAtlas::GlyphAtlas(int maxSize)
     : mMaxSize(std::max(maxSize, kInitialSize)),
       mPixels(static_cast<size_t>(kInitialSize) * kInitialSize, 0) {}
 
-std::optional<GlyphAtlas::Entry> GlyphAtlas::Find(const Font& face, char32_t codePoint, int pixelSize) {
-    const Key key{&face, codePoint, pixelSize};
+int GlyphAtlas::RasterSize(float pixels) {
+    // Rungs a fifth apart from 6 pixels up (6, 8, 10, 12, 15, 18, 22, ...): close enough that a glyph
+    // drawn a little under its raster size keeps its stems, few enough that a popup growing from nothing
+    // renders its glyphs twenty times at most.
+    if (!(pixels > 0.0f)) {
+        return 0;
+    }
+    int rung = 6;
+    while (static_cast<float>(rung) < pixels && rung < kMaxRasterSize) {
+        rung = std::min(kMaxRasterSize, std::max(rung + 1, (rung * 6 + 4) / 5));
+    }
+    return rung;
+}
+
+std::optional<GlyphAtlas::Entry> GlyphAtlas::Find(const Font& face, unsigned glyph, int pixelSize) {
+    const Key key{&face, glyph, pixelSize};
     if (auto it = mEntries.find(key); it != mEntries.end()) {
         return it->second;
     }
-    const std::optional<Font::GlyphBitmap> bitmap = face.Rasterize(codePoint, pixelSize);
+    const std::optional<Font::GlyphBitmap> bitmap = face.RasterizeGlyph(glyph, pixelSize);
     if (!bitmap || bitmap->width == 0 || bitmap->height == 0) {
         // Remembered, so that a glyph FreeType refuses is asked once, not every frame.
         const Entry empty = bitmap ? Entry{0, 0, 0, 0, bitmap->left, bitmap->top} : Entry{};

@@ -10,13 +10,17 @@ namespace engine {
 class Font;
 
 /// One coverage picture (one byte a pixel, rows top to bottom) that holds the glyphs every text draws
-/// with, each rendered once per face and pixel size. Glyphs are packed on shelves; when the atlas is
+/// with, each rendered once per face and raster size. Raster sizes are a short ladder (RasterSize), so a
+/// text scaling in or out reuses a few renderings of its glyphs instead of rendering them at every size
+/// it passes. Glyphs are packed on shelves; when the atlas is
 /// full it doubles up to its largest size (glyphs keep their places), and past that it refuses new glyphs
 /// until the owner resets it. Main thread only; the fonts must outlive their glyphs here.
 class GlyphAtlas {
 public:
     /// Side of a new atlas in pixels.
     static constexpr int kInitialSize = 256;
+    /// The largest raster size; larger texts stretch their glyphs.
+    static constexpr int kMaxRasterSize = 256;
 
     /// Where a glyph lies in the atlas, in pixels from its top left, and where its top-left corner sits
     /// relative to the pen on the baseline (pixels, y up). A glyph without ink is 0 x 0.
@@ -32,22 +36,28 @@ public:
     /// `maxSize` is the largest side it may grow to (at least kInitialSize).
     explicit GlyphAtlas(int maxSize);
 
-    /// The glyph, rendered into the atlas on first use; nullopt only when it does not fit at the largest
-    /// size. A glyph its face cannot render reads as one without ink.
-    std::optional<Entry> Find(const Font& face, char32_t codePoint, int pixelSize);
+    /// The raster size that draws a glyph `pixels` pixels large: the smallest rung of the ladder at or
+    /// above it (up to kMaxRasterSize), so a glyph is at most scaled down, by a sixth at most.
+    static int RasterSize(float pixels);
+
+    /// Glyph `glyph` of `face`, rendered into the atlas on first use at `pixelSize`; nullopt only when it
+    /// does not fit at the largest size. A glyph its face cannot render reads as one without ink.
+    std::optional<Entry> Find(const Font& face, unsigned glyph, int pixelSize);
     /// Forgets every glyph and clears the picture, keeping its size.
     void Reset();
 
     /// Side of the square picture in pixels.
     int Size() const { return mSize; }
     const std::vector<std::uint8_t>& Pixels() const { return mPixels; }
+    /// Glyph renderings held (glyph, face and size each).
+    size_t Count() const { return mEntries.size(); }
     /// Counts changes of the picture, so a copy on the GPU knows when it is stale.
     std::uint64_t Version() const { return mVersion; }
 
 private:
     struct Key {
         const Font* face;
-        char32_t codePoint;
+        unsigned glyph;
         int pixelSize;
         bool operator==(const Key&) const = default;
     };

@@ -43,10 +43,12 @@ struct UiVertex {
     Color color;
 };
 
-/// One glyph of a text, placed in the text's local space: the pen on the baseline.
+/// One glyph of a text, placed in the text's local space: its origin (on the baseline, or raised for a
+/// mark).
 struct UiGlyph {
     const Font* face = nullptr;
-    char32_t codePoint = 0;
+    /// The glyph's index in its face.
+    unsigned glyph = 0;
     /// Font size in local units (reference pixels before the widget's scale).
     float size = 0.0f;
     Vector2 origin;

@@ -50,8 +50,6 @@ void main() {
 
 /// How far italic glyphs lean: horizontal shift per unit of height above the baseline.
 constexpr float kItalicSlant = 0.2f;
-/// Glyphs are rendered at most this many pixels large; larger texts stretch them.
-constexpr int kMaxGlyphPixels = 256;
 /// The atlas's largest side, when the GPU allows it.
 constexpr int kMaxAtlasSize = 4096;
 
@@ -119,11 +117,12 @@ std::vector<PlacedEntry> UiRenderer::Gl::PlaceGlyphs(float pixelsPerUnit) {
             const float scale = item.transform.axisY.Length() * pixelsPerUnit;
             for (size_t i = item.first; i < item.first + item.count; ++i) {
                 const UiGlyph& g = glyphs[i];
-                const int pixels =
-                    std::clamp(static_cast<int>(std::lround(g.size * scale)), 0, kMaxGlyphPixels);
+                // Glyphs under half a pixel are not drawn; the rest come from the atlas's few raster sizes.
+                const float cover = g.size * scale;
+                const int pixels = cover < 0.5f ? 0 : GlyphAtlas::RasterSize(cover);
                 std::optional<GlyphAtlas::Entry> entry;
                 if (g.face != nullptr && pixels > 0) {
-                    entry = atlas->Find(*g.face, g.codePoint, pixels);
+                    entry = atlas->Find(*g.face, g.glyph, pixels);
                     full = full || !entry;
                 }
                 placed[i] = {entry.value_or(GlyphAtlas::Entry{}), pixels};
@@ -238,6 +237,10 @@ bool UiRenderer::Create() {
 
 int UiRenderer::LastDrawCalls() const {
     return mGl != nullptr ? static_cast<int>(mGl->calls.size()) : 0;
+}
+
+size_t UiRenderer::GlyphRenderings() const {
+    return mGl != nullptr && mGl->atlas ? mGl->atlas->Count() : 0;
 }
 
 void UiRenderer::Draw(const Viewport& viewport) {

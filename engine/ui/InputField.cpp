@@ -133,8 +133,9 @@ void InputField::Replace(std::string text, size_t caret, bool notify) {
     mText = std::move(text);
     mCaret = Utf8::CharacterStart(mText, caret);
     if (Text* shown = TextComponent()) {
-        // What the player typed is shown as typed, never read as tags.
+        // What the player typed is shown as typed, never read as tags, on the field's one line.
         shown->SetRichText(false);
+        shown->SetWrap(false);
         shown->SetText(mText);
     }
     if (changed && notify) {

@@ -11,20 +11,13 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace engine {
 namespace {
-
-bool IsWide(char32_t cp) {
-    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
-           (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
-           (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x1F300 && cp <= 0x1FAFF) ||
-           (cp >= 0x20000 && cp <= 0x3FFFD);
-}
 
 /// The colour of a rich-text colour tag: #RRGGBB, #RRGGBBAA or one of the usual names; nullopt for a
 /// name it does not know, which leaves the text's own colour.
@@ -99,7 +92,7 @@ float Text::EstimatedWidth() const {
     for (const FontRun& run :
          FontMarkup::Parse(mText, static_cast<float>(std::max(mFontSize, 0)), mRichText)) {
         for (const char32_t cp : run.text) {
-            line += IsWide(cp) ? run.size : run.size * 0.5f;
+            line += FontMarkup::IsWide(cp) ? run.size : run.size * 0.5f;
         }
         if (run.endsLine) {
             widest = std::max(widest, line);
@@ -139,8 +132,10 @@ void Text::AddGeometry(UiDrawList& list, const UiTransform& toScreen, float alph
     if (font == nullptr || mColor.a * alpha <= 0.0f) {
         return;
     }
+    const Rect rect = GetRectTransform().LocalRect();
+    const float wrapWidth = mWrap && rect.width > 0.0f ? rect.width : std::numeric_limits<float>::infinity();
     const Font::TextLayout layout =
-        font->Layout(mText, static_cast<float>(std::max(mFontSize, 0)), mRichText);
+        font->Layout(mText, static_cast<float>(std::max(mFontSize, 0)), mRichText, wrapWidth);
     std::vector<Color> runColors;
     runColors.reserve(layout.runs.size());
     for (const FontRun& run : layout.runs) {
@@ -149,7 +144,6 @@ void Text::AddGeometry(UiDrawList& list, const UiTransform& toScreen, float alph
         color.a *= (run.color.empty() ? 1.0f : mColor.a) * alpha;
         runColors.push_back(color);
     }
-    const Rect rect = GetRectTransform().LocalRect();
     float top = BlockTop(rect, layout.size.y);
     std::vector<UiGlyph> glyphs;
     glyphs.reserve(layout.glyphs.size());
@@ -159,9 +153,9 @@ void Text::AddGeometry(UiDrawList& list, const UiTransform& toScreen, float alph
         for (size_t i = line.first; i < line.first + line.count; ++i) {
             const Font::PlacedGlyph& g = layout.glyphs[i];
             glyphs.push_back({g.face,
-                              g.codePoint,
+                              g.glyph,
                               g.size,
-                              {left + g.x, baseline},
+                              {left + g.x, baseline + g.y},
                               runColors[g.run],
                               layout.runs[g.run].italic});
         }

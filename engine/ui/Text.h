@@ -26,9 +26,10 @@ enum class TextAnchor {
 /// The anchor as fractions of a rectangle: x 0 left to 1 right, y 0 bottom to 1 top.
 Vector2 TextAnchorFraction(TextAnchor anchor);
 
-/// A text drawn in the rectangle in the shipped font (kFont). With rich text on, the tags of FontMarkup
-/// (<size=N>, <color=...>, <b>, <i>) change the look of the runs they enclose; other text that looks like
-/// a tag is shown as written.
+/// A text drawn in the rectangle in the shipped font (kFont), shaped (kerning, marks, ligatures) and, with
+/// wrapping on, broken at word boundaries so its lines fit the rectangle's width. With rich text on, the
+/// tags of FontMarkup (<size=N>, <color=...>, <b>, <i>) change the look of the runs they enclose; other
+/// text that looks like a tag is shown as written.
 class Text : public ComponentOf<Text, Graphic> {
 public:
     /// The font every text is measured and drawn in.
@@ -48,10 +49,14 @@ public:
     void SetAlignment(TextAnchor alignment) { mAlignment = alignment; }
     bool RichText() const { return mRichText; }
     void SetRichText(bool value) { mRichText = value; }
+    /// True (the default) when lines longer than the rectangle is wide break at word boundaries; a word
+    /// wider than the rectangle stays whole. Off, lines break only at line breaks.
+    bool Wrap() const { return mWrap; }
+    void SetWrap(bool value) { mWrap = value; }
 
-    /// The width the text needs on one line per line break, in reference pixels, measured in kFont (each
-    /// size run at its size). When the font cannot be loaded this is an estimate instead: half the size
-    /// per narrow character, the whole size per wide (CJK, full-width) one.
+    /// The width the text needs on one line per line break (unwrapped), in reference pixels, measured in
+    /// kFont (each size run at its size). When the font cannot be loaded this is an estimate instead: half
+    /// the size per narrow character, the whole size per wide (CJK, full-width) one.
     float PreferredWidth() const;
     /// Where a caret before byte `byteOffset` of the first line stands: a box `width` wide in local space
     /// (relative to the pivot) whose left edge is the measured width of the text before it, as tall as the
@@ -75,6 +80,7 @@ private:
     int mFontSize = 14;
     TextAnchor mAlignment = TextAnchor::UpperLeft;
     bool mRichText = true;
+    bool mWrap = true;
 };
 
 } // namespace engine

@@ -178,6 +178,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
         }
         t.SetAlignment(EnumField(f, "alignment", kTextAnchors, t.Alignment()));
         t.SetRichText(f.Bool("richText", t.RichText()));
+        t.SetWrap(f.Bool("wrap", t.Wrap()));
     });
     registry.Register<Button>("Button", [](Button& b, const ComponentFields& f) { LoadSelectable(b, f); });
     registry.Register<Toggle>("Toggle",

@@ -18,9 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 
 using namespace engine;
@@ -321,7 +323,7 @@ TEST(GlyphAtlasTest, GlyphsKeepTheirPlacesAsTheAtlasGrowsAndAFullAtlasRefusesUnt
     const std::shared_ptr<const Font> font = engine.Service<Fonts>().Load(Text::kFont);
     ASSERT_NE(font, nullptr);
     GlyphAtlas atlas(GlyphAtlas::kInitialSize * 2);
-    const std::optional<GlyphAtlas::Entry> first = atlas.Find(*font, U'A', 64);
+    const std::optional<GlyphAtlas::Entry> first = atlas.Find(*font, font->GlyphIndex(U'A'), 64);
     ASSERT_TRUE(first);
     const std::vector<uint8_t> firstPixels = [&] {
         std::vector<uint8_t> pixels;
@@ -332,15 +334,15 @@ TEST(GlyphAtlasTest, GlyphsKeepTheirPlacesAsTheAtlasGrowsAndAFullAtlasRefusesUnt
         return pixels;
     }();
     int placed = 1;
-    char32_t codePoint = U'B';
-    while (atlas.Find(*font, codePoint, 64)) {
+    unsigned glyph = font->GlyphIndex(U'B');
+    while (atlas.Find(*font, glyph, 64)) {
         ++placed;
-        ++codePoint;
+        ++glyph;
         ASSERT_LT(placed, 1000) << "the atlas never fills";
     }
     EXPECT_EQ(atlas.Size(), GlyphAtlas::kInitialSize * 2);
     // The first glyph survived the growth where it was.
-    const std::optional<GlyphAtlas::Entry> again = atlas.Find(*font, U'A', 64);
+    const std::optional<GlyphAtlas::Entry> again = atlas.Find(*font, font->GlyphIndex(U'A'), 64);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->x, first->x);
     EXPECT_EQ(again->y, first->y);
@@ -351,9 +353,53 @@ TEST(GlyphAtlasTest, GlyphsKeepTheirPlacesAsTheAtlasGrowsAndAFullAtlasRefusesUnt
         }
     }
     atlas.Reset();
-    EXPECT_TRUE(atlas.Find(*font, codePoint, 64));
+    EXPECT_TRUE(atlas.Find(*font, glyph, 64));
     // A space has no ink and takes no room, at any size.
-    const std::optional<GlyphAtlas::Entry> space = atlas.Find(*font, U' ', 64);
+    const std::optional<GlyphAtlas::Entry> space = atlas.Find(*font, font->GlyphIndex(U' '), 64);
     ASSERT_TRUE(space);
     EXPECT_EQ(space->width, 0);
+}
+
+// A popup growing from nothing passes every size on the way: its glyphs are rendered at the atlas's few
+// raster sizes, not once for each size they pass.
+TEST_F(UiRendererTest, AScalingTextRendersItsGlyphsAtAFewSizesOnly) {
+    SceneObject* popup = MakeRect(mCanvas, "popup", {0, 0}, {700, 300});
+    SceneObject* object = MakeRect(popup, "label", {0, 0}, {700, 300});
+    Text* text = object->AddComponent<Text>();
+    text->SetFontSize(200);
+    text->SetText("Velmoor");
+    // At a quarter of the reference frame the text is 50 pixels large at full scale.
+    constexpr int kSteps = 100;
+    for (int step = 1; step <= kSteps; ++step) {
+        const float scale = static_cast<float>(step) / kSteps;
+        popup->GetTransform().SetLocalScale({scale, scale, 1.0f});
+        Render();
+    }
+    const size_t renderings = mRenderer.GlyphRenderings();
+    // Six letters (V e l m o r) at the dozen raster sizes up to 58 pixels, where one rendering per size
+    // passed would be some three hundred.
+    EXPECT_GE(renderings, 6u);
+    EXPECT_LE(renderings, 6u * 12u);
+    Render();
+    EXPECT_EQ(mRenderer.GlyphRenderings(), renderings) << "a text at rest renders nothing new";
+}
+
+TEST(GlyphAtlasTest, RasterSizesAreAShortLadderAtOrJustAboveTheSizeAsked) {
+    int previous = 0;
+    std::set<int> rungs;
+    for (int tenth = 1; tenth <= 3000; ++tenth) {
+        const float pixels = static_cast<float>(tenth) / 10.0f;
+        const int size = GlyphAtlas::RasterSize(pixels);
+        ASSERT_GE(size, previous) << pixels;
+        if (pixels <= static_cast<float>(GlyphAtlas::kMaxRasterSize)) {
+            ASSERT_GE(static_cast<float>(size), pixels);
+            ASSERT_LE(static_cast<float>(size), std::max(pixels * 1.25f, 8.0f)) << pixels;
+        } else {
+            ASSERT_EQ(size, GlyphAtlas::kMaxRasterSize);
+        }
+        previous = size;
+        rungs.insert(size);
+    }
+    EXPECT_LE(rungs.size(), 20u);
+    EXPECT_EQ(GlyphAtlas::RasterSize(0.0f), 0);
 }
