@@ -85,7 +85,6 @@ protected:
         mSavedNoRewards = std::exchange(config.slotDollarNoRewardList, {-1});
         mTable.dataName = "slot";
         mTable.Parse(AlwaysThreesTable());
-        ForgetTableReads();
         SingleData::Instance().SetSlotTable(&mTable);
         Velmoor::ballTriggerAwardManager = std::make_unique<BallTriggerAwardManager>();
         Velmoor::eventManager.Register(EventKey::AutoSpraySmallBall,
@@ -101,19 +100,6 @@ protected:
         config.slotDollarNoRewardList = mSavedNoRewards;
         Velmoor::eventManager.ClearAll();
         Velmoor::ballTriggerAwardManager.reset();
-        ForgetTableReads();
-    }
-    /// SingleData keeps the bounds it read from whichever "slot" table came first in the process; this
-    /// test's spins must read its own table.
-    static void ForgetTableReads() {
-        SingleData& reward = SingleData::Instance();
-        reward.slotNoRewardCountList.clear();
-        reward.slotNoRewardList.clear();
-        reward.slotWeightCountList.clear();
-        reward.slotWeightList.clear();
-        reward.luckyBallList.clear();
-        reward.luckySlotsList.clear();
-        reward.luckyGroupList.clear();
     }
 
     /// The picture on reel `reel`'s face `face`.

@@ -44,24 +44,11 @@ protected:
         std::ifstream in(engine::Resources::DefaultRoot() + "/data/zodiac.txt", std::ios::binary);
         mTable.dataName = "zodiac";
         mTable.Parse(std::string(std::istreambuf_iterator<char>(in), {}));
-        ForgetTableReads();
         ZodiacData::Instance().SetZodiacTable(&mTable);
     }
     void TearDown() override {
         mScreen.reset();
         ZodiacData::Instance().SetZodiacTable(nullptr);
-        ForgetTableReads();
-    }
-    /// ZodiacData keeps what it read from whichever table came first in the process; this test's reads
-    /// must come from its own table.
-    static void ForgetTableReads() {
-        ZodiacData& data = ZodiacData::Instance();
-        data.zodiacWeightList.clear();
-        data.zodiacWeightGroupList.clear();
-        data.zodiacGroupDictionary.clear();
-        data.zodaicPointDictionary.clear();
-        data.arawdDictionary.clear();
-        data.arawdTypeDictionary.clear();
     }
 
     /// A fresh screen with the zodiac panel and the zodiac button's animation, whose store holds `stored`.
