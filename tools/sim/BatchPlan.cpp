@@ -117,8 +117,10 @@ std::optional<BatchPlan> BatchPlan::Make(const SimCommandLine& cl, std::string& 
         }
         plan.variants.push_back(variant);
     }
-    for (size_t v = 0; v < plan.variants.size(); ++v) {
-        for (uint64_t seed : cl.seeds) {
+    // Seed by seed, every variant of a seed together: a batch stopped early still compares the variants
+    // over the seeds it played.
+    for (uint64_t seed : cl.seeds) {
+        for (size_t v = 0; v < plan.variants.size(); ++v) {
             plan.sessions.push_back(Session{v, seed});
         }
     }

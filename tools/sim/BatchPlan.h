@@ -37,7 +37,7 @@ struct BatchPlan {
     /// Sessions a Slurm task plays.
     int block = 1;
     std::vector<Variant> variants;
-    /// Variant-major: every seed of the first variant, then of the next.
+    /// Seed-major: every variant of the first seed, then of the next.
     std::vector<Session> sessions;
 
     /// Lays out a batch for these options: checks each table folder with the tables' linter, links an

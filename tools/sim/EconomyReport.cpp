@@ -164,7 +164,7 @@ std::string BoxPlots(const std::vector<EconomyReport::Spread>& spreads, const st
                      const std::string& unit) {
     const double width = 420.0;
     const double left = 96.0;
-    const double right = 16.0;
+    const double right = 30.0;
     const double row = 22.0;
     const double height = row * static_cast<double>(spreads.size()) + 24.0;
     double low = 0.0;
@@ -483,7 +483,8 @@ std::string EconomyReport::BalanceBands() const {
             << Fixed(y(v) + 4, 1) << "\" class=\"l\" text-anchor=\"end\">" << Told(v, "$") << "</text>\n";
         const double t = tMax * i / 4.0;
         svg << "<text x=\"" << Fixed(x(t), 1) << "\" y=\"" << height - bottom + 16
-            << "\" class=\"l\" text-anchor=\"middle\">" << Fixed(t / 60.0, 0) << "</text>\n";
+            << "\" class=\"l\" text-anchor=\"middle\">" << Fixed(t / 60.0, tMax < 600.0 ? 1 : 0)
+            << "</text>\n";
     }
     svg << "<text x=\"" << Fixed((left + width - right) / 2, 1) << "\" y=\"" << height - 6
         << "\" class=\"l\" text-anchor=\"middle\">game time (minutes)</text>\n";

@@ -79,6 +79,7 @@ std::optional<SimCommandLine> SimCommandLine::Parse(const std::vector<std::strin
     app.add_option("--session-timeout", timeout);
     app.add_option("--velmoor", cl.velmoor);
     app.add_option("--task", task);
+    app.add_flag("--gather", cl.gather);
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());
         app.parse(reversed);
@@ -178,6 +179,7 @@ std::string SimCommandLine::Usage() {
            "  --session-timeout S   real seconds after which a session counts as hung and is stopped\n"
            "                        (default: 300 plus its game seconds)\n"
            "  --velmoor FILE        the game to play (default: the velmoor built with this program)\n"
+           "  --gather              write the report again from the batch already in --out, playing nothing\n"
            "  --help                show this text\n"
            "Every option also takes the form --option=value.\n"
            "\n"

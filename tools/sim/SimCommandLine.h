@@ -30,6 +30,8 @@ struct SimCommandLine {
     double sessionTimeout = 0.0;
     /// The velmoor executable; empty: the one built beside this program.
     std::string velmoor;
+    /// Writes the report again from the sessions of the batch already in --out, playing nothing.
+    bool gather = false;
     /// Plays one Slurm array task's block of an already planned batch (set by the job script).
     std::optional<int> task;
 

@@ -181,6 +181,14 @@ int main(int argc, char** argv) {
     if (cl->task) {
         return PlayTask(*cl);
     }
+    if (cl->gather) {
+        const std::optional<sim::BatchPlan> played = sim::BatchPlan::Load(cl->out, error);
+        if (!played) {
+            std::cerr << "velmoor-sim: " << error << "\n";
+            return kFailures;
+        }
+        return Gather(*played);
+    }
     const std::optional<sim::BatchPlan> plan = sim::BatchPlan::Make(*cl, error);
     if (!plan) {
         std::cerr << "velmoor-sim: " << error << "\n";
