@@ -264,6 +264,10 @@ EconomyReport::EconomyReport(const BatchPlan& plan)
             continue;
         }
         mValues[session.variant][session.seed] = FiguresOf(report);
+        if (outcome->cpuSeconds > 0.0) {
+            mCpuSeconds += outcome->cpuSeconds;
+            mMeasuredGameSeconds += plan.seconds;
+        }
         auto& path = mPaths[session.variant][session.seed];
         for (const nlohmann::json& s : report.value("samples", nlohmann::json::array())) {
             if (s.is_object()) {
@@ -271,6 +275,10 @@ EconomyReport::EconomyReport(const BatchPlan& plan)
             }
         }
     }
+}
+
+double EconomyReport::CpuSecondsPerGameHour() const {
+    return mMeasuredGameSeconds > 0.0 ? mCpuSeconds / mMeasuredGameSeconds * 3600.0 : 0.0;
 }
 
 size_t EconomyReport::Played() const {
@@ -365,9 +373,11 @@ std::string EconomyReport::Html() const {
     size_t seeds = mPlan.variants.empty() ? 0 : mPlan.sessions.size() / mPlan.variants.size();
     page << "<h1>Velmoor economy across seeds</h1>\n<p>" << seeds << " seeds &times; "
          << mPlan.variants.size() << " table variant(s) &times; " << Fixed(mPlan.seconds / 3600.0, 2)
-         << " game hours: " << Played() << " sessions played, " << mFailures.size()
-         << " failed.</p>\n<table><tr><th>variant</th><th>tables</th>"
-         << "<th>sessions played</th></tr>\n";
+         << " game hours: " << Played() << " sessions played, " << mFailures.size() << " failed.";
+    if (CpuSecondsPerGameHour() > 0.0) {
+        page << " A game hour took " << Fixed(CpuSecondsPerGameHour(), 0) << " processor seconds.";
+    }
+    page << "</p>\n<table><tr><th>variant</th><th>tables</th><th>sessions played</th></tr>\n";
     for (size_t v = 0; v < mPlan.variants.size(); ++v) {
         page << "<tr><td><span style=\"color:" << Colour(v) << "\">&#9632;</span> " << Escape(names[v])
              << "</td><td>" << Escape(mPlan.variants[v].tables) << "</td><td class=\"n\">"

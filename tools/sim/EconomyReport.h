@@ -55,6 +55,8 @@ public:
     const std::vector<Failure>& Failures() const { return mFailures; }
     /// Sessions that played, over all variants.
     size_t Played() const;
+    /// Processor seconds the played sessions used per game hour, on average; 0 when none was measured.
+    double CpuSecondsPerGameHour() const;
 
     /// The page with inline SVG: no outside scripts, styles or pictures.
     std::string Html() const;
@@ -76,6 +78,8 @@ private:
     /// Per variant: the dollar balance in dollars at each sample, by seed.
     std::vector<std::map<uint64_t, std::vector<std::pair<double, double>>>> mPaths;
     std::vector<Failure> mFailures;
+    double mCpuSeconds = 0.0;
+    double mMeasuredGameSeconds = 0.0;
 };
 
 } // namespace sim

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -10,7 +11,7 @@
 #include <fstream>
 #include <optional>
 #include <spawn.h>
-#include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -33,10 +34,11 @@ double Since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+/// The shortest decimal text that reads back as exactly `value`.
 std::string Number(double value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : "0";
 }
 
 struct Running {
@@ -109,10 +111,11 @@ int SessionRunner::Start(const BatchPlan::Session& session, std::string& cause) 
 }
 
 SessionRunner::Outcome SessionRunner::Finish(const BatchPlan::Session& session, int status,
-                                             double wallSeconds) const {
+                                             double wallSeconds, double cpuSeconds) const {
     const std::string dir = mPlan.SessionDir(session);
     Outcome outcome;
     outcome.wallSeconds = wallSeconds;
+    outcome.cpuSeconds = cpuSeconds;
     std::error_code ec;
     if (WIFSIGNALED(status)) {
         outcome.cause =
@@ -133,7 +136,8 @@ SessionRunner::Outcome SessionRunner::Finish(const BatchPlan::Session& session, 
 void SessionRunner::WriteResult(const std::string& sessionDir, const Outcome& outcome) {
     const nlohmann::json j = {{"status", outcome.ok ? "ok" : "failed"},
                               {"cause", outcome.cause},
-                              {"wallSeconds", outcome.wallSeconds}};
+                              {"wallSeconds", outcome.wallSeconds},
+                              {"cpuSeconds", outcome.cpuSeconds}};
     std::error_code ec;
     fs::create_directories(sessionDir, ec);
     // Written whole under another name first: a reader on another node never sees half a result.
@@ -149,12 +153,13 @@ std::optional<SessionRunner::Outcome> SessionRunner::ReadResult(const std::strin
     }
     const nlohmann::json j = nlohmann::json::parse(file, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("status")) {
-        return Outcome{false, "its result.json cannot be read", 0.0};
+        return Outcome{false, "its result.json cannot be read", 0.0, 0.0};
     }
     Outcome outcome;
     outcome.ok = j.value("status", "") == "ok";
     outcome.cause = j.value("cause", "");
     outcome.wallSeconds = j.value("wallSeconds", 0.0);
+    outcome.cpuSeconds = j.value("cpuSeconds", 0.0);
     return outcome;
 }
 
@@ -183,7 +188,7 @@ void SessionRunner::Run(const std::vector<size_t>& indices, int jobs,
                 fs::remove_all(dir, ec);
                 fs::create_directories(dir, ec);
                 std::ofstream(dir + "/output.log") << "velmoor-sim: not played: " << cause << "\n";
-                const Outcome outcome{false, cause, 0.0};
+                const Outcome outcome{false, cause, 0.0, 0.0};
                 WriteResult(dir, outcome);
                 done(index, outcome);
                 continue;
@@ -193,7 +198,8 @@ void SessionRunner::Run(const std::vector<size_t>& indices, int jobs,
         std::this_thread::sleep_for(kPoll);
         for (auto it = running.begin(); it != running.end();) {
             int status = 0;
-            const pid_t ended = waitpid(it->pid, &status, WNOHANG);
+            rusage usage{};
+            const pid_t ended = wait4(it->pid, &status, WNOHANG, &usage);
             if (ended == 0) {
                 if (!it->killed && Since(it->start) > mPlan.timeout) {
                     kill(it->pid, SIGKILL);
@@ -203,7 +209,10 @@ void SessionRunner::Run(const std::vector<size_t>& indices, int jobs,
                 continue;
             }
             const BatchPlan::Session& session = mPlan.sessions[it->index];
-            Outcome outcome = Finish(session, status, Since(it->start));
+            Outcome outcome =
+                Finish(session, status, Since(it->start),
+                       static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6);
             if (it->killed) {
                 outcome.ok = false;
                 outcome.cause =

@@ -18,6 +18,8 @@ public:
         bool ok = false;
         std::string cause;
         double wallSeconds = 0.0;
+        /// Processor seconds (user and system) the game used.
+        double cpuSeconds = 0.0;
     };
 
     explicit SessionRunner(const BatchPlan& plan) : mPlan(plan) {}
@@ -34,7 +36,8 @@ private:
     /// Starts one session's process; its pid, or -1 with `cause` set.
     int Start(const BatchPlan::Session& session, std::string& cause) const;
     /// Judges a session that ended with `status` (from waitpid) and writes its result.
-    Outcome Finish(const BatchPlan::Session& session, int status, double wallSeconds) const;
+    Outcome Finish(const BatchPlan::Session& session, int status, double wallSeconds,
+                   double cpuSeconds) const;
     static void WriteResult(const std::string& sessionDir, const Outcome& outcome);
 
     const BatchPlan& mPlan;

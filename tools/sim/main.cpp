@@ -157,6 +157,9 @@ int Gather(const sim::BatchPlan& plan) {
             std::cout << line;
         }
     }
+    if (report.CpuSecondsPerGameHour() > 0.0) {
+        std::printf("velmoor-sim: a game hour took %.0f processor seconds\n", report.CpuSecondsPerGameHour());
+    }
     std::cout << "velmoor-sim: " << report.Played() << " sessions played, " << report.Failures().size()
               << " failed; report " << html << "\n";
     return report.Failures().empty() ? kDone : kFailures;
