@@ -151,10 +151,10 @@ CONF
 }
 
 down() {
-    export SLURM_CONF="$conf"
     if [ -f "$dir/pids" ]; then
+        # SLURM_CONF goes to scancel alone: this script's own processes must not look like the fixture's.
         if command -v scancel >/dev/null; then
-            timeout 20 scancel --user="$(id -un)" 2>/dev/null || true
+            SLURM_CONF="$conf" timeout 20 scancel --user="$(id -un)" 2>/dev/null || true
         fi
         mapfile -t daemons < "$dir/pids"
         # The daemons last, in reverse: slurmd, slurmctld, munged.
