@@ -165,7 +165,7 @@ TEST(SimTest, TwoVariantsAreComparedAndABrokenOneFailsOnlyItsOwnSessions) {
 
     const std::string page = Read(out + "/report.html");
     for (const char* part : {"Sessions that did not play", "dollars won", "95 % interval",
-                             "Dollar balance over time", "rich-slots", "<svg", "<polygon"}) {
+                             "Balances over time", "Balls held", "rich-slots", "<svg", "<polygon"}) {
         EXPECT_NE(page.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(page.find("<script"), std::string::npos);

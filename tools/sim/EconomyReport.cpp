@@ -271,7 +271,10 @@ EconomyReport::EconomyReport(const BatchPlan& plan)
         auto& path = mPaths[session.variant][session.seed];
         for (const nlohmann::json& s : report.value("samples", nlohmann::json::array())) {
             if (s.is_object()) {
-                path.emplace_back(s.value("seconds", 0.0), s.value("dollarsCents", 0.0) / 100.0);
+                path.emplace_back(s.value("seconds", 0.0),
+                                  std::array<double, kBalances>{s.value("dollarsCents", 0.0) / 100.0,
+                                                                s.value("balls", 0.0), s.value("gc", 0.0),
+                                                                s.value("lottery", 0.0)});
             }
         }
     }
@@ -369,7 +372,8 @@ std::string EconomyReport::Html() const {
            "th{background:#efe8d8}td.n{text-align:right}svg{display:block;background:#fff}"
            "svg text{fill:#222}.l{font-size:11px}.t{font-size:13px;font-weight:bold}"
            ".axis{stroke:#666;stroke-width:1}.grid{stroke:#e4e4e4;stroke-width:1}"
-           ".moved{color:#a31515;font-weight:bold}.noise{color:#666}</style>\n</head><body>\n";
+           ".moved{color:#a31515;font-weight:bold}.noise{color:#666}.charts{display:flex;flex-wrap:wrap;gap:"
+           "12px}</style>\n</head><body>\n";
     size_t seeds = mPlan.variants.empty() ? 0 : mPlan.sessions.size() / mPlan.variants.size();
     page << "<h1>Velmoor economy across seeds</h1>\n<p>" << seeds << " seeds &times; "
          << mPlan.variants.size() << " table variant(s) &times; " << Fixed(mPlan.seconds / 3600.0, 2)
@@ -442,16 +446,22 @@ std::string EconomyReport::Html() const {
         }
         page << "</tr>\n";
     }
-    page << "</table>\n<h2>Dollar balance over time</h2>\n" << BalanceBands() << "</body></html>\n";
+    page << "</table>\n<h2>Balances over time</h2>\n<div class=\"charts\">\n";
+    for (size_t balance = 0; balance < kBalances; ++balance) {
+        page << BalanceBands(balance);
+    }
+    page << "</div>\n</body></html>\n";
     return page.str();
 }
 
-std::string EconomyReport::BalanceBands() const {
-    const double width = 760.0;
-    const double height = 300.0;
+std::string EconomyReport::BalanceBands(size_t balance) const {
+    static const char* kTitles[kBalances] = {"Dollar balance", "Balls held", "GC balance", "Lottery points"};
+    const std::string unit = balance == 0 ? "$" : "";
+    const double width = 600.0;
+    const double height = 260.0;
     const double left = 70.0;
-    const double right = 130.0;
-    const double top = 16.0;
+    const double right = 120.0;
+    const double top = 30.0;
     const double bottom = 40.0;
     // Per variant, per sample step: the seeds' balances at that step.
     struct Band {
@@ -469,7 +479,7 @@ std::string EconomyReport::BalanceBands() const {
                     bands[v].times.push_back(path[i].first);
                     bands[v].values.emplace_back();
                 }
-                bands[v].values[i].push_back(path[i].second);
+                bands[v].values[i].push_back(path[i].second[balance]);
             }
         }
         for (size_t i = 0; i < bands[v].times.size(); ++i) {
@@ -485,12 +495,13 @@ std::string EconomyReport::BalanceBands() const {
     };
     std::ostringstream svg;
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
-        << "\" viewBox=\"0 0 " << width << " " << height << "\">\n";
+        << "\" viewBox=\"0 0 " << width << " " << height << "\">\n<text x=\"" << left
+        << "\" y=\"18\" class=\"t\">" << kTitles[balance] << "</text>\n";
     for (int i = 0; i <= 4; ++i) {
         const double v = vMin + (vMax - vMin) * i / 4.0;
         svg << "<line x1=\"" << left << "\" y1=\"" << Fixed(y(v), 1) << "\" x2=\"" << width - right
             << "\" y2=\"" << Fixed(y(v), 1) << "\" class=\"grid\"/><text x=\"" << left - 6 << "\" y=\""
-            << Fixed(y(v) + 4, 1) << "\" class=\"l\" text-anchor=\"end\">" << Told(v, "$") << "</text>\n";
+            << Fixed(y(v) + 4, 1) << "\" class=\"l\" text-anchor=\"end\">" << Told(v, unit) << "</text>\n";
         const double t = tMax * i / 4.0;
         svg << "<text x=\"" << Fixed(x(t), 1) << "\" y=\"" << height - bottom + 16
             << "\" class=\"l\" text-anchor=\"middle\">" << Fixed(t / 60.0, tMax < 600.0 ? 1 : 0)

@@ -2,6 +2,7 @@
 
 #include "tools/sim/BatchPlan.h"
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -69,14 +70,16 @@ public:
     static double TQuantile975(size_t df);
 
 private:
-    /// The dollar balance's path across seeds, a band per variant.
-    std::string BalanceBands() const;
+    /// The balances sampled along a session: dollars, balls, GC and lottery points.
+    static constexpr size_t kBalances = 4;
+    /// One balance's path across seeds, a band per variant.
+    std::string BalanceBands(size_t balance) const;
 
     const BatchPlan& mPlan;
     /// Per variant: seed -> figure key -> value.
     std::vector<std::map<uint64_t, std::map<std::string, double>>> mValues;
-    /// Per variant: the dollar balance in dollars at each sample, by seed.
-    std::vector<std::map<uint64_t, std::vector<std::pair<double, double>>>> mPaths;
+    /// Per variant, by seed: the game time of each sample and the balances then.
+    std::vector<std::map<uint64_t, std::vector<std::pair<double, std::array<double, kBalances>>>>> mPaths;
     std::vector<Failure> mFailures;
     double mCpuSeconds = 0.0;
     double mMeasuredGameSeconds = 0.0;
