@@ -194,15 +194,17 @@ double Autoplay::Tap() {
 }
 
 double Autoplay::NextGap() {
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const double kind = unit(mRhythm);
+    // The top 53 bits as a double in [0, 1): the same on every standard library, which
+    // std::uniform_real_distribution is not.
+    const auto unit = [this] { return static_cast<double>(mRhythm() >> 11) * 0x1.0p-53; };
+    const double kind = unit();
     if (kind < 0.75) {
-        return 0.45 + 0.5 * unit(mRhythm);
+        return 0.45 + 0.5 * unit();
     }
     if (kind < 0.96) {
-        return 1.0 + 1.5 * unit(mRhythm);
+        return 1.0 + 1.5 * unit();
     }
-    return 3.0 + 5.0 * unit(mRhythm);
+    return 3.0 + 5.0 * unit();
 }
 
 bool Autoplay::HandleOpenPanels() {

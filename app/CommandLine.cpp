@@ -1,97 +1,69 @@
 #include "app/CommandLine.h"
 
+#include "engine/base/DecimalText.h"
+
+#include <CLI/CLI.hpp>
+
 #include <cstdlib>
-#include <exception>
 
 namespace app {
 namespace {
 
-bool ParseNumber(const std::string& text, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size();
-    } catch (const std::exception&) {
-        return false;
-    }
+/// A value option whose text `convert` checks and stores; a refused text fails the parse with `message`.
+template <class Convert>
+void AddValue(CLI::App& app, const std::string& name, const std::string& message, Convert convert) {
+    app.add_option_function<std::string>(name, [name, message, convert](const std::string& text) {
+        if (!convert(text)) {
+            throw CLI::ValidationError(name + " needs " + message + ", not \"" + text + "\"");
+        }
+    });
 }
 
 } // namespace
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
     CommandLine cl;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        double number = 0.0;
-        if (a == "--help" || a == "-h") {
-            cl.help = true;
-        } else if (a == "--version") {
-            cl.version = true;
-        } else if (a == "--headless") {
-            cl.headless = true;
-        } else if (a == "--hidden") {
-            cl.hidden = true;
-        } else if (a == "--seconds") {
-            if (!value(v) || !ParseNumber(v, number) || number <= 0.0) {
-                error = error.empty() ? "--seconds needs a positive number, not \"" + v + "\"" : error;
-                return std::nullopt;
-            }
-            cl.seconds = number;
-        } else if (a == "--seed") {
-            if (!value(v) || !ParseNumber(v, number) || number < 0.0 ||
-                number != static_cast<double>(static_cast<uint64_t>(number))) {
-                error = error.empty() ? "--seed needs a whole number, not \"" + v + "\"" : error;
-                return std::nullopt;
-            }
-            cl.seed = static_cast<uint64_t>(number);
-        } else if (a == "--dt") {
-            if (!value(v) || !ParseNumber(v, number) || number <= 0.0 || number > 1.0) {
-                error = error.empty() ? "--dt needs a frame duration in (0, 1] seconds, not \"" + v + "\""
-                                      : error;
-                return std::nullopt;
-            }
-            cl.dt = static_cast<float>(number);
-        } else if (a == "--data-dir") {
-            if (!value(cl.dataDir)) {
-                return std::nullopt;
-            }
-        } else if (a == "--settings") {
-            if (!value(cl.settingsFile)) {
-                return std::nullopt;
-            }
-        } else if (a == "--script") {
-            if (!value(cl.script)) {
-                return std::nullopt;
-            }
-        } else if (a == "--screenshot") {
-            if (!value(cl.screenshot)) {
-                return std::nullopt;
-            }
-        } else if (a == "--autoplay") {
-            cl.autoplay = true;
-        } else if (a == "--fps") {
-            cl.fps = true;
-        } else if (a == "--report") {
-            if (!value(cl.report)) {
-                return std::nullopt;
-            }
-        } else if (a == "--scene") {
-            if (!value(cl.scene)) {
-                return std::nullopt;
-            }
-        } else {
-            error = "unknown option \"" + a + "\"";
-            return std::nullopt;
-        }
+    CLI::App app("velmoor", "velmoor");
+    // Usage() is the help text; a repeated option keeps its last value.
+    app.set_help_flag();
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_flag("-h,--help", cl.help);
+    app.add_flag("--version", cl.version);
+    app.add_flag("--headless", cl.headless);
+    app.add_flag("--hidden", cl.hidden);
+    app.add_flag("--autoplay", cl.autoplay);
+    app.add_flag("--fps", cl.fps);
+    AddValue(app, "--seconds", "a positive number", [&cl](const std::string& text) {
+        const std::optional<double> number = engine::DecimalText::Real(text);
+        cl.seconds = number;
+        return number && *number > 0.0;
+    });
+    AddValue(app, "--seed", "a whole number", [&cl](const std::string& text) {
+        const std::optional<uint64_t> seed = engine::DecimalText::Unsigned(text);
+        cl.seed = seed.value_or(cl.seed);
+        return seed.has_value();
+    });
+    AddValue(app, "--dt", "a frame duration in (0, 1] seconds", [&cl](const std::string& text) {
+        const std::optional<double> number = engine::DecimalText::Real(text);
+        cl.dt = static_cast<float>(number.value_or(cl.dt));
+        return number && *number > 0.0 && *number <= 1.0;
+    });
+    app.add_option("--data-dir", cl.dataDir);
+    app.add_option("--settings", cl.settingsFile);
+    app.add_option("--script", cl.script);
+    app.add_option("--screenshot", cl.screenshot);
+    app.add_option("--report", cl.report);
+    app.add_option("--scene", cl.scene);
+    try {
+        // CLI11 takes the arguments last first.
+        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+    if (cl.help || cl.version) {
+        return cl;
     }
     if (cl.headless && (cl.hidden || !cl.screenshot.empty())) {
         error = std::string(cl.hidden ? "--hidden" : "--screenshot") + " needs a window, not --headless";
@@ -125,7 +97,7 @@ std::string CommandLine::Usage() {
            "  --screenshot FILE   write the window's last frame to FILE as a PNG when the run ends\n"
            "  --scene NAME        start in this scene (default Loading; EngineDemo shows the engine,\n"
            "                      KitGallery the framework's interface kits)\n"
-           "  --seed N            seed of the random generator (default 1)\n"
+           "  --seed N            seed of the random generator, a whole number (default 1)\n"
            "  --dt SECONDS        headless frame duration (default 1/60)\n"
            "  --data-dir DIR      persistent data directory (default $XDG_DATA_HOME/velmoor)\n"
            "  --settings FILE     deployment settings merged over the shipped ones\n"
@@ -133,6 +105,7 @@ std::string CommandLine::Usage() {
            "  --autoplay          play like a person (taps, takes reward offers) and print a session report\n"
            "  --report FILE       also write the session report to FILE as an HTML page with plots\n"
            "  --fps               show the frame rate over the game\n"
+           "Every option with a value also takes the form --option=value.\n"
            "\n"
            "Script commands, one a line, each answered by one JSON line:\n"
            "  tap X Y | press X Y | drag X Y | release | swipe X1 Y1 X2 Y2 SECONDS\n"

@@ -4,6 +4,8 @@
 #include "game/state/GameConstData.h"
 #include "game/ui/NumberText.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -457,6 +459,71 @@ std::string SessionReport::Html() const {
     }
     page << "</table>\n</body></html>\n";
     return page.str();
+}
+
+std::string SessionReport::Json() const {
+    nlohmann::json out;
+    out["seed"] = seed;
+    out["seconds"] = seconds;
+    out["drops"] = tally.drops;
+    out["emptyTaps"] = emptyTaps;
+    out["boxHits"] = tally.boxHits;
+    int wins = 0;
+    nlohmann::json hands = nlohmann::json::object();
+    for (const auto& [hand, count] : tally.hands) {
+        wins += IsWin(HandCodes(hand)) ? count : 0;
+        hands[hand] = count;
+    }
+    out["slotSpins"] = tally.spins;
+    out["slotWins"] = wins;
+    out["hands"] = hands;
+    const auto wheel = SumPrizes(tally, PlayLog::PrizeSource::Wheel);
+    const auto slots = SumPrizes(tally, PlayLog::PrizeSource::Slots);
+    const char* kKindNames[3] = {"lottery", "dollars", "GC"};
+    for (int i = 0; i < 3; ++i) {
+        out["wheelPrizes"][kColourNames[i]] = {{"count", wheel[i].count}, {"amount", wheel[i].amount}};
+        out["slotPrizes"][kKindNames[i]] = {{"count", slots[i].count}, {"amount", slots[i].amount}};
+    }
+    // Dollars are credited in cents by the wheel's green boxes and by slot wins.
+    out["dollarsWonCents"] = wheel[static_cast<int>(Emun::AwardType::DOLLAR)].amount +
+                             slots[static_cast<int>(Emun::AwardType::DOLLAR)].amount;
+    for (int m = 0; m < 3; ++m) {
+        out["modeStarts"][kModeNames[m]] = tally.modeStarts[static_cast<size_t>(m)];
+    }
+    out["offersTaken"] = nlohmann::json::object();
+    for (const auto& [name, count] : offersTaken) {
+        out["offersTaken"][name] = count;
+    }
+    out["zodiacClaims"] = zodiacClaims;
+    out["interstitialsShown"] = interstitialsShown;
+    out["rewardedShown"] = rewardedShown;
+    out["advertSeconds"] = advertSeconds;
+    out["zeroBallSeconds"] = zeroBallSeconds;
+    // The first balance sample at no balls, to the sampling step; null when the balls never ran out.
+    out["firstZeroBallSeconds"] = nullptr;
+    for (const Sample& s : samples) {
+        if (s.balls <= 0) {
+            out["firstZeroBallSeconds"] = s.seconds;
+            break;
+        }
+    }
+    out["superBonusPayouts"] = superBonusPayouts;
+    out["superBonusPaid"] = superBonusPaid;
+    out["smallBallsOnTable"] = smallBallsOnTable;
+    out["bigBallsOnTable"] = bigBallsOnTable;
+    out["ballsLost"] = ballsLost;
+    nlohmann::json rows = nlohmann::json::array();
+    for (const Sample& s : samples) {
+        rows.push_back({{"seconds", s.seconds},
+                        {"balls", s.balls},
+                        {"dollarsCents", s.dollars},
+                        {"gc", s.gc},
+                        {"lottery", s.lottery},
+                        {"superBonus", s.superBonus},
+                        {"boxHits", s.boxHits}});
+    }
+    out["samples"] = rows;
+    return out.dump(1) + "\n";
 }
 
 } // namespace app

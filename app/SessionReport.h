@@ -62,6 +62,9 @@ struct SessionReport {
     std::string Text() const;
     /// The same as a self-contained HTML page: no outside scripts, styles or pictures.
     std::string Html() const;
+    /// The game facts as one JSON object, for programs that gather many sessions; the wall time is left
+    /// out, so two runs of one seed give the same text.
+    std::string Json() const;
 };
 
 } // namespace app

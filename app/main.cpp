@@ -134,22 +134,34 @@ std::unique_ptr<engine::Window> OpenWindow(engine::Engine& engine, const app::Co
     return window;
 }
 
-/// Prints the autoplay's session report and writes its page; false if the page cannot be written.
+bool WriteWhole(const std::string& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    file.close();
+    if (!file) {
+        std::cerr << "velmoor: cannot write the report " << path << "\n";
+        return false;
+    }
+    std::printf("velmoor: report %s\n", path.c_str());
+    return true;
+}
+
+/// Prints the autoplay's session report and writes its page and, beside it with the extension .json, its
+/// facts for programs; false if either cannot be written.
 bool FinishAutoplay(const app::Autoplay& autoplay, const app::CommandLine& cl) {
     const app::SessionReport report = autoplay.Report();
     std::cout << report.Text() << std::flush;
     if (cl.report.empty()) {
         return true;
     }
-    std::ofstream page(cl.report, std::ios::binary | std::ios::trunc);
-    page << report.Html();
-    page.close();
-    if (!page) {
-        std::cerr << "velmoor: cannot write the report " << cl.report << "\n";
+    const std::string json = std::filesystem::path(cl.report).replace_extension(".json").string();
+    // A page named *.json would be overwritten by its own facts.
+    if (json == cl.report) {
+        std::cerr << "velmoor: the report page " << cl.report << " needs another extension than .json\n";
         return false;
     }
-    std::printf("velmoor: report %s\n", cl.report.c_str());
-    return true;
+    const bool page = WriteWhole(cl.report, report.Html());
+    return WriteWhole(json, report.Json()) && page;
 }
 
 int RunWindow(engine::Engine& engine, engine::Window& window, const app::CommandLine& cl,

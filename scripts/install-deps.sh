@@ -14,6 +14,8 @@ packages=(
     libwebkit2gtk-4.1-dev
     libmpv-dev
     xvfb xauth
+    libcli11-dev
+    slurm-wlm munge  # the single-node cluster of scripts/slurm-fixture.sh and the batch simulator's tests
 )
 
 missing=()

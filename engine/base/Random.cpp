@@ -6,16 +6,30 @@ int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) {
         return minInclusive;
     }
-    std::uniform_int_distribution<int> dist(minInclusive, maxExclusive - 1);
-    return dist(mEngine);
+    // The span of two ints always fits 32 unsigned bits.
+    const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+    uint64_t product = (mEngine() >> 32) * span;
+    uint32_t low = static_cast<uint32_t>(product);
+    if (low < span) {
+        // 2^32 mod span: the draws below it would make the low results likelier than the high ones.
+        const uint32_t threshold = static_cast<uint32_t>(-span) % span;
+        while (low < threshold) {
+            product = (mEngine() >> 32) * span;
+            low = static_cast<uint32_t>(product);
+        }
+    }
+    return static_cast<int>(static_cast<int64_t>(minInclusive) + static_cast<int64_t>(product >> 32));
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
     if (maxInclusive <= minInclusive) {
         return minInclusive;
     }
-    return minInclusive +
-           (maxInclusive - minInclusive) * static_cast<float>((mEngine() >> 40) / double(1 << 24));
+    // Divided by 2^24 - 1, the top draw lands on the upper end itself.
+    const double unit = static_cast<double>(mEngine() >> 40) / static_cast<double>((1 << 24) - 1);
+    const float value = minInclusive + (maxInclusive - minInclusive) * static_cast<float>(unit);
+    // Rounding of the product may step one ulp past the end.
+    return value > maxInclusive ? maxInclusive : value;
 }
 
 float Random::Value() {

@@ -1,19 +1,11 @@
 #include "tools/tables/TablesCommandLine.h"
 
-#include <charconv>
+#include "engine/base/DecimalText.h"
+
+#include <CLI/CLI.hpp>
 
 namespace tables {
 namespace {
-
-template <class Number> std::optional<Number> ParseWhole(const std::string& text) {
-    Number value{};
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 struct IntOption {
     const char* name;
@@ -51,82 +43,94 @@ std::optional<TablesCommand> ParseCommand(const std::string& word) {
     return std::nullopt;
 }
 
+/// The message of a CLI11 parse error in this tool's words, where it has its own.
+std::string Explain(const CLI::ParseError& e, const std::vector<std::string>& args) {
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) {
+        // Only an option at the very end can lack its value.
+        return args.back() + " needs a value";
+    }
+    return e.what();
+}
+
 } // namespace
 
 std::optional<TablesCommandLine> TablesCommandLine::Parse(const std::vector<std::string>& args,
                                                           std::string& error) {
     TablesCommandLine cl;
-    for (const std::string& arg : args) {
-        if (arg == "--help" || arg == "-h") {
-            cl.help = true;
-            return cl;
-        }
+    CLI::App app("velmoor-tables", "velmoor-tables");
+    app.set_help_flag();
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    // Whatever CLI11 does not know (a second folder, an unknown option) is told in this tool's words below.
+    app.allow_extras();
+    std::string commandName;
+    app.add_flag("-h,--help", cl.help);
+    app.add_option("command", commandName);
+    app.add_option("dir", cl.dir);
+    std::string seedText;
+    app.add_option("--seed", seedText);
+    std::vector<std::string> intTexts(IntOptions().size());
+    for (size_t i = 0; i < IntOptions().size(); ++i) {
+        app.add_option(IntOptions()[i].name, intTexts[i]);
     }
-    if (args.empty()) {
+    try {
+        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        error = Explain(e, args);
+        return std::nullopt;
+    }
+    if (cl.help) {
+        return cl;
+    }
+    if (commandName.empty()) {
         error = "no command given";
         return std::nullopt;
     }
-    const std::optional<TablesCommand> command = ParseCommand(args[0]);
+    const std::optional<TablesCommand> command = ParseCommand(commandName);
     if (!command) {
-        error = "unknown command \"" + args[0] + "\"";
+        error = "unknown command \"" + commandName + "\"";
         return std::nullopt;
     }
     cl.command = *command;
-    const std::string& commandName = args[0];
-
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (!arg.starts_with("--")) {
-            if (!cl.dir.empty()) {
-                error = "unexpected argument \"" + arg + "\" (the folder is \"" + cl.dir + "\")";
-                return std::nullopt;
-            }
-            cl.dir = arg;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            error = arg + " needs a value";
+    if (const std::vector<std::string> extras = app.remaining(); !extras.empty()) {
+        const std::string& extra = extras.front();
+        error = extra.starts_with("-")
+                    ? "unknown option \"" + extra + "\""
+                    : "unexpected argument \"" + extra + "\" (the folder is \"" + cl.dir + "\")";
+        return std::nullopt;
+    }
+    if (app.count("--seed") > 0) {
+        if (cl.command == TablesCommand::Lint) {
+            error = "lint takes no option --seed";
             return std::nullopt;
         }
-        const std::string& value = args[++i];
-        if (arg == "--seed") {
-            if (cl.command == TablesCommand::Lint) {
-                error = "lint takes no option --seed";
-                return std::nullopt;
-            }
-            const std::optional<uint64_t> seed = ParseWhole<uint64_t>(value);
-            if (!seed) {
-                error = "--seed needs a whole number, not \"" + value + "\"";
-                return std::nullopt;
-            }
-            cl.seed = *seed;
-            continue;
-        }
-        const IntOption* option = nullptr;
-        for (const IntOption& candidate : IntOptions()) {
-            if (arg == candidate.name) {
-                option = &candidate;
-            }
-        }
-        if (option == nullptr) {
-            error = "unknown option \"" + arg + "\"";
+        const std::optional<uint64_t> seed = engine::DecimalText::Unsigned(seedText);
+        if (!seed) {
+            error = "--seed needs a whole number, not \"" + seedText + "\"";
             return std::nullopt;
+        }
+        cl.seed = *seed;
+    }
+    for (size_t i = 0; i < IntOptions().size(); ++i) {
+        const IntOption& option = IntOptions()[i];
+        if (app.count(option.name) == 0) {
+            continue;
         }
         bool accepted = false;
-        for (TablesCommand reader : option->commands) {
+        for (TablesCommand reader : option.commands) {
             accepted = accepted || reader == cl.command;
         }
         if (!accepted) {
-            error = commandName + " takes no option " + arg;
+            error = commandName + " takes no option " + option.name;
             return std::nullopt;
         }
-        const std::optional<int> number = ParseWhole<int>(value);
-        if (!number || *number < option->minimum) {
-            error = arg + " needs a whole number of at least " + std::to_string(option->minimum) +
-                    ", not \"" + value + "\"";
+        const std::optional<int> number = engine::DecimalText::Int(intTexts[i]);
+        if (!number || *number < option.minimum) {
+            error = std::string(option.name) + " needs a whole number of at least " +
+                    std::to_string(option.minimum) + ", not \"" + intTexts[i] + "\"";
             return std::nullopt;
         }
-        cl.*(option->field) = *number;
+        cl.*(option.field) = *number;
     }
     if (cl.dir.empty()) {
         error = commandName + " needs the folder that holds the tables";
@@ -161,6 +165,7 @@ std::string TablesCommandLine::Usage() {
            "Every simulation also takes --seed N (default 1): the same tables, options and seed give the\n"
            "same output. Balances and counts are held fixed for the whole run. Warnings the game logs while\n"
            "reading the tables are printed once each on standard error.\n"
+           "Every option also takes the form --option=value.\n"
            "  --help        show this text\n"
            "\n"
            "Exit status: 0 done (lint: clean), 1 faults found or a table cannot be read, 2 usage error.\n";
