@@ -65,6 +65,14 @@ std::optional<engine::Vector3> ReadPosition(const std::vector<std::string_view>&
     return engine::Vector3(*x, *y, *z);
 }
 
+/// No part of the table lies further than this from the scene's origin along any axis; a stored ball
+/// beyond it is not on the table (and a far one would strain the physics' bounds).
+constexpr float kTableReach = 20.0f;
+
+bool OnTheTable(const engine::Vector3& p) {
+    return std::fabs(p.x) <= kTableReach && std::fabs(p.y) <= kTableReach && std::fabs(p.z) <= kTableReach;
+}
+
 /// A big ball's stored kind: -1 plain, 0..11 a zodiac sign.
 std::optional<int> ReadKind(std::string_view text) {
     const std::optional<int> kind = DownData::ParseInt(text);
@@ -74,10 +82,35 @@ std::optional<int> ReadKind(std::string_view text) {
     return kind;
 }
 
-void LogSkipped(const char* key, std::string_view entry, const char* why) {
-    engine::Log::Warning(std::string(key) + ": skipped the stored ball \"" + std::string(entry) + "\" (" +
-                         why + ")");
-}
+/// Logs the stored balls a restore skips: the first few each with its reason, the rest as one count, so
+/// that a damaged string of any length costs a few lines.
+class SkipLog {
+public:
+    explicit SkipLog(const char* key) : mKey(key) {}
+    SkipLog(const SkipLog&) = delete;
+    SkipLog& operator=(const SkipLog&) = delete;
+    ~SkipLog() {
+        if (mCount > kShown) {
+            engine::Log::Warning(std::string(mKey) + ": skipped " + std::to_string(mCount - kShown) +
+                                 " more stored balls");
+        }
+    }
+    void Skip(std::string_view entry, const char* why) {
+        if (++mCount > kShown) {
+            return;
+        }
+        const std::string shown = entry.size() > kShownLength
+                                      ? std::string(entry.substr(0, kShownLength)) + "..."
+                                      : std::string(entry);
+        engine::Log::Warning(std::string(mKey) + ": skipped the stored ball \"" + shown + "\" (" + why + ")");
+    }
+
+private:
+    static constexpr int kShown = 10;
+    static constexpr size_t kShownLength = 60;
+    const char* mKey;
+    int mCount = 0;
+};
 
 /// A copy of the prefab `name` at the root of the active scene, with the component T (added when the
 /// prefab has none); nullptr when the prefab cannot be loaded.
@@ -152,16 +185,27 @@ void InitPusherBoardData::InitCheckerBoard() {
 }
 
 void InitPusherBoardData::RestoreSmallBalls(std::string_view stored) {
+    SkipLog skipped(GameSaveData::kSmallBallKey);
     for (std::string_view entry : DownData::Split(stored, ',')) {
         const std::vector<std::string_view> parts = DownData::Split(entry, '&');
         if (parts.size() != 3) {
-            LogSkipped(GameSaveData::kSmallBallKey, entry, "not three numbers");
+            skipped.Skip(entry, "not three numbers");
             continue;
         }
         const std::optional<engine::Vector3> position = ReadPosition(parts);
         if (!position) {
-            LogSkipped(GameSaveData::kSmallBallKey, entry, "not a finite number");
+            skipped.Skip(entry, "not a finite number");
             continue;
+        }
+        if (!OnTheTable(*position)) {
+            skipped.Skip(entry, "not on the table");
+            continue;
+        }
+        if (GameData::smallBallList.size() >= kMaxRestoredSmallBalls) {
+            engine::Log::Warning(std::string(GameSaveData::kSmallBallKey) + ": more than " +
+                                 std::to_string(kMaxRestoredSmallBalls) +
+                                 " stored balls; the rest are not restored");
+            break;
         }
         if (SmallBall* ball = AddSmallBall(*position)) {
             ball->MarkRestored();
@@ -170,21 +214,32 @@ void InitPusherBoardData::RestoreSmallBalls(std::string_view stored) {
 }
 
 void InitPusherBoardData::RestoreBigBalls(std::string_view stored) {
+    SkipLog skipped(GameSaveData::kBigBallKey);
     for (std::string_view entry : DownData::Split(stored, ',')) {
         const std::vector<std::string_view> parts = DownData::Split(entry, '&');
         if (parts.size() != 4) {
-            LogSkipped(GameSaveData::kBigBallKey, entry, "not three numbers and a kind");
+            skipped.Skip(entry, "not three numbers and a kind");
             continue;
         }
         const std::optional<engine::Vector3> position = ReadPosition(parts);
         if (!position) {
-            LogSkipped(GameSaveData::kBigBallKey, entry, "not a finite number");
+            skipped.Skip(entry, "not a finite number");
+            continue;
+        }
+        if (!OnTheTable(*position)) {
+            skipped.Skip(entry, "not on the table");
             continue;
         }
         const std::optional<int> kind = ReadKind(parts[3]);
         if (!kind) {
-            LogSkipped(GameSaveData::kBigBallKey, entry, "kind is not -1..11");
+            skipped.Skip(entry, "kind is not -1..11");
             continue;
+        }
+        if (GameData::bigBallList.size() >= kMaxRestoredBigBalls) {
+            engine::Log::Warning(std::string(GameSaveData::kBigBallKey) + ": more than " +
+                                 std::to_string(kMaxRestoredBigBalls) +
+                                 " stored balls; the rest are not restored");
+            break;
         }
         if (BigBall* ball = AddBigBall(*position, *kind)) {
             ball->MarkRestored();

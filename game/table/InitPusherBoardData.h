@@ -3,6 +3,7 @@
 #include "engine/base/Handle.h"
 #include "engine/core/Component.h"
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -46,6 +47,11 @@ public:
     engine::Handle<engine::SceneObject> way;
     /// The chute turns towards negative angles when true.
     bool rotationLeft = false;
+
+    /// The most balls a restore puts on the table, far above what play leaves there (an hour leaves about
+    /// 150 small and 15 big ones): a damaged store must not bury the table or stall the physics.
+    static constexpr size_t kMaxRestoredSmallBalls = 1000;
+    static constexpr size_t kMaxRestoredBigBalls = 100;
 
 private:
     /// Makes a small ball from the prefab at `position`, lying on its side, and lists it; nullptr when the

@@ -146,6 +146,27 @@ TEST_F(InitCheckerBoardTest, DamagedStoredEntriesAreSkippedWithALogLineAndTheOth
     }
 }
 
+TEST_F(InitCheckerBoardTest, AHugeOrFarAwayStoreRestoresAtMostTheCapOnTheTableInAFewLogLines) {
+    std::string small = "1e30&0.5&3,0.5&-40&3";
+    for (int i = 0; i < 3000; ++i) {
+        small += ",x&y&z," + std::to_string(0.001 * i) + "&0.5&3";
+    }
+    std::string big = "0.1&0.5&1e30&-1";
+    for (int i = 0; i < 300; ++i) {
+        big += "," + std::to_string(0.001 * i) + "&0.5&3.3&-1";
+    }
+    testsupport::LogCapture log;
+    StartTable(small, big);
+    EXPECT_EQ(GameData::smallBallList.size(), InitPusherBoardData::kMaxRestoredSmallBalls);
+    EXPECT_EQ(GameData::bigBallList.size(), InitPusherBoardData::kMaxRestoredBigBalls);
+    EXPECT_TRUE(log.Contains("skipped the stored ball \"1e30&0.5&3\" (not on the table)"));
+    EXPECT_TRUE(log.Contains("skipped the stored ball \"0.1&0.5&1e30&-1\" (not on the table)"));
+    EXPECT_TRUE(log.Contains("smallBallString: more than 1000 stored balls; the rest are not restored"));
+    EXPECT_TRUE(log.Contains("bigBallString: more than 100 stored balls; the rest are not restored"));
+    EXPECT_TRUE(log.Contains("smallBallString: skipped 993 more stored balls"));
+    EXPECT_LT(log.Count(engine::LogLevel::Warning, "stored ball"), 30);
+}
+
 TEST_F(InitCheckerBoardTest, AStoreWithNoReadableBallGetsTheStartingLayout) {
     testsupport::LogCapture log;
     StartTable("garbage", "1&2&3&99");
