@@ -155,8 +155,9 @@ void ConfigData::LoadingResourceConfig() {
         const std::string cell = ReadText(table, id, "slotResult");
         if (const std::optional<std::string> problem = Problem("slotResult", id, cell)) {
             // Later scripted hands keep their spin numbers only if none before them is skipped.
-            engine::Log::Warning("table \"config\" row " + std::to_string(id) + " column \"slotResult\": " +
-                                 *problem + "; the scripted spins end after " + std::to_string(slotResult.size()));
+            engine::Log::Warning("table \"config\" row " + std::to_string(id) +
+                                 " column \"slotResult\": " + *problem + "; the scripted spins end after " +
+                                 std::to_string(slotResult.size()));
             break;
         }
         std::vector<int> hand;

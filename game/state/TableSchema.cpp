@@ -15,9 +15,8 @@ using Counted = TableSchema::Counted;
 
 // A bound that cannot be read must never be selected: no balance, count or points total is negative.
 constexpr int kUnreadableBound = -1;
-// Slot weight groups hold one weight per hand code 0 ... 12; zodiac groups one per sign.
-constexpr int kSlotWeightRows = 13;
-constexpr int kSigns = 12;
+constexpr int kSlotWeightRows = TableSchema::kSlotWeightRows;
+constexpr int kSigns = TableSchema::kZodiacSigns;
 constexpr int kHandCodes = 3;
 constexpr int kHighestSymbolCode = 12;
 
@@ -43,6 +42,135 @@ bool NamesColumn(const TableSchema::Column& column, std::string_view name) {
     return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+std::vector<TableSchema::Column> ConfigColumns() {
+    return {
+        {.name = "initialBall", .fallback = GameConstData::InitBall, .minimum = 0},
+        {.name = "dollarCountId", .type = CellType::Count, .minimum = 0},
+        {.name = "dollarCount",
+         .rowsCountedBy = "dollarCountId",
+         .fallback = kUnreadableBound,
+         .minimum = 0,
+         .rising = true},
+        {.name = "slotDollarNoReward", .rowsCountedBy = "dollarCountId"},
+        {.name = "wheelDollarNoReward", .rowsCountedBy = "dollarCountId"},
+        // The dollar prizes of slot symbols 1 and 2, and of the wheel's lamp levels 0 ... 4 and party time.
+        {.name = "slotReward", .rowCount = 2, .minimum = 0},
+        {.name = "wheelReward", .rowCount = 6, .minimum = 0},
+        {.name = "startDollar", .minimum = 0},
+        {.name = "dollarValueCount", .type = CellType::Count, .minimum = 0},
+        {.name = "startDropBall",
+         .rowsCountedBy = "dollarValueCount",
+         .fallback = kUnreadableBound,
+         .minimum = 0},
+        {.name = "dollarValue", .rowsCountedBy = "dollarValueCount", .minimum = 0},
+        {.name = "insertAdCount", .type = CellType::Count, .minimum = 0},
+        {.name = "closeCount",
+         .rowsCountedBy = "insertAdCount",
+         .fallback = kUnreadableBound,
+         .minimum = 0,
+         .rising = true},
+        {.name = "insertAdRate", .rowsCountedBy = "insertAdCount"},
+        {.name = "slotCount", .type = CellType::Count, .minimum = 0},
+        {.name = "slotResult", .type = CellType::Hand, .rowsCountedBy = "slotCount"},
+        {.name = "fingerShow", .minimum = 0},
+        {.name = "fingerTime", .minimum = 0},
+        {.name = "platformUrl", .type = CellType::WebAddress},
+        {.name = "platformSource", .type = CellType::PlatformSources},
+        // One row per redemption kind: lottery, dollars, GC.
+        {.name = "redeemType", .rowCount = 3},
+        {.name = "redeemCount", .rowCount = 3, .minimum = 0},
+        {.name = "redeemCash", .rowCount = 3, .minimum = 0},
+    };
+}
+
+std::vector<TableSchema::Column> SlotColumns() {
+    return {
+        {.name = "slotNoRewardCount", .type = CellType::Count, .minimum = 0, .counts = Counted::Columns},
+        {.name = "slotCount",
+         .numberedBy = "slotNoRewardCount",
+         .fallback = kUnreadableBound,
+         .minimum = 0,
+         .rising = true},
+        {.name = "slotCount", .firstRow = 1, .numberedBy = "slotNoRewardCount"},
+        {.name = "slotWeightCount", .type = CellType::Count, .minimum = 1, .counts = Counted::Columns},
+        {.name = "slotWeight",
+         .numberedBy = "slotWeightCount",
+         .fallback = kUnreadableBound,
+         .minimum = 0,
+         .rising = true},
+        {.name = "slotWeight",
+         .type = CellType::GroupName,
+         .firstRow = 1,
+         .numberedBy = "slotWeightCount",
+         .groupRows = kSlotWeightRows},
+        {.name = "luckyBall", .fallback = kUnreadableBound},
+        {.name = "luckyCount", .type = CellType::Count, .minimum = 0, .counts = Counted::Columns},
+        {.name = "lucky", .numberedBy = "luckyCount", .fallback = kUnreadableBound, .minimum = 0},
+        {.name = "lucky",
+         .type = CellType::GroupName,
+         .firstRow = 1,
+         .numberedBy = "luckyCount",
+         .groupRows = kSlotWeightRows},
+    };
+}
+
+std::vector<TableSchema::Column> WheelColumns() {
+    return {
+        {.name = "dollarRegionCount", .type = CellType::Count, .minimum = 1},
+        {.name = "dropBallCount",
+         .rowsCountedBy = "dollarRegionCount",
+         .fallback = kUnreadableBound,
+         .minimum = 0,
+         .rising = true},
+        {.name = "regionCount", .type = CellType::Count, .minimum = 1, .counts = Counted::Columns},
+        {.name = "dollarScale",
+         .rowsCountedBy = "dollarRegionCount",
+         .numberedBy = "regionCount",
+         .fallback = kUnreadableBound,
+         .minimum = 0,
+         .rising = true},
+        {.name = "greenRate", .rowsCountedBy = "dollarRegionCount", .numberedBy = "regionCount"},
+    };
+}
+
+std::vector<TableSchema::Column> ZodiacColumns() {
+    return {
+        {.name = "zodiacGroupCount", .type = CellType::Count, .minimum = 1, .counts = Counted::Columns},
+        {.name = "zodiacGroup",
+         .type = CellType::Weight,
+         .rowCount = kSigns,
+         .numberedBy = "zodiacGroupCount",
+         .minimum = 0},
+        {.name = "zodiacWeightCount", .type = CellType::Count, .minimum = 1, .counts = Counted::Columns},
+        // The weight group is chosen by the points collected, which reach the sum of the star counts.
+        {.name = "zodiacWeight",
+         .numberedBy = "zodiacWeightCount",
+         .fallback = kUnreadableBound,
+         .minimum = 0,
+         .rising = true,
+         .coversTotalOf = "zodiacStarCount"},
+        {.name = "zodiacWeight",
+         .type = CellType::GroupName,
+         .firstRow = 1,
+         .numberedBy = "zodiacWeightCount",
+         .groupStem = "zodiacGroup"},
+        // The game holds the points total at its cap, so signs beyond it could never all be completed.
+        {.name = "zodiacStarCount",
+         .rowCount = kSigns,
+         .fallback = 1,
+         .minimum = 1,
+         .totalAtMost = GameSaveData::kMaxZodiacPoints,
+         .cellsName = "star counts",
+         .totalName = "points"},
+        {.name = "zodiacRewardCount", .rowCount = kSigns, .minimum = 0},
+        {.name = "zodiacRewardType",
+         .rowCount = kSigns,
+         .minimum = 0,
+         .maximum = 2,
+         .meaning = "a prize kind (0 lottery, 1 dollars, 2 GC)"},
+    };
+}
+
 } // namespace
 
 const std::vector<std::string>& TableSchema::PlatformSources() {
@@ -51,141 +179,22 @@ const std::vector<std::string>& TableSchema::PlatformSources() {
 }
 
 const TableSchema& TableSchema::Config() {
-    static const TableSchema sSchema(
-        "config",
-        {
-            {.name = "initialBall", .fallback = GameConstData::InitBall, .minimum = 0},
-            {.name = "dollarCountId", .type = CellType::Count, .minimum = 0},
-            {.name = "dollarCount",
-             .rowsCountedBy = "dollarCountId",
-             .fallback = kUnreadableBound,
-             .minimum = 0,
-             .rising = true},
-            {.name = "slotDollarNoReward", .rowsCountedBy = "dollarCountId"},
-            {.name = "wheelDollarNoReward", .rowsCountedBy = "dollarCountId"},
-            {.name = "slotReward", .rowCount = 2, .minimum = 0},
-            {.name = "wheelReward", .rowCount = 6, .minimum = 0},
-            {.name = "startDollar", .minimum = 0},
-            {.name = "dollarValueCount", .type = CellType::Count, .minimum = 0},
-            {.name = "startDropBall",
-             .rowsCountedBy = "dollarValueCount",
-             .fallback = kUnreadableBound,
-             .minimum = 0},
-            {.name = "dollarValue", .rowsCountedBy = "dollarValueCount", .minimum = 0},
-            {.name = "insertAdCount", .type = CellType::Count, .minimum = 0},
-            {.name = "closeCount",
-             .rowsCountedBy = "insertAdCount",
-             .fallback = kUnreadableBound,
-             .minimum = 0,
-             .rising = true},
-            {.name = "insertAdRate", .rowsCountedBy = "insertAdCount"},
-            {.name = "slotCount", .type = CellType::Count, .minimum = 0},
-            {.name = "slotResult", .type = CellType::Hand, .rowsCountedBy = "slotCount"},
-            {.name = "fingerShow", .minimum = 0},
-            {.name = "fingerTime", .minimum = 0},
-            {.name = "platformUrl", .type = CellType::WebAddress},
-            {.name = "platformSource", .type = CellType::PlatformSources},
-            {.name = "redeemType", .rowCount = 3},
-            {.name = "redeemCount", .rowCount = 3, .minimum = 0},
-            {.name = "redeemCash", .rowCount = 3, .minimum = 0},
-        });
+    static const TableSchema sSchema("config", ConfigColumns());
     return sSchema;
 }
 
 const TableSchema& TableSchema::Slot() {
-    static const TableSchema sSchema(
-        "slot",
-        {
-            {.name = "slotNoRewardCount", .type = CellType::Count, .minimum = 0, .counts = Counted::Columns},
-            {.name = "slotCount",
-             .numberedBy = "slotNoRewardCount",
-             .fallback = kUnreadableBound,
-             .minimum = 0,
-             .rising = true},
-            {.name = "slotCount", .firstRow = 1, .numberedBy = "slotNoRewardCount"},
-            {.name = "slotWeightCount", .type = CellType::Count, .minimum = 1, .counts = Counted::Columns},
-            {.name = "slotWeight",
-             .numberedBy = "slotWeightCount",
-             .fallback = kUnreadableBound,
-             .minimum = 0,
-             .rising = true},
-            {.name = "slotWeight",
-             .type = CellType::GroupName,
-             .firstRow = 1,
-             .numberedBy = "slotWeightCount",
-             .groupRows = kSlotWeightRows},
-            {.name = "luckyBall", .fallback = kUnreadableBound},
-            {.name = "luckyCount", .type = CellType::Count, .minimum = 0, .counts = Counted::Columns},
-            {.name = "lucky", .numberedBy = "luckyCount", .fallback = kUnreadableBound, .minimum = 0},
-            {.name = "lucky",
-             .type = CellType::GroupName,
-             .firstRow = 1,
-             .numberedBy = "luckyCount",
-             .groupRows = kSlotWeightRows},
-        });
+    static const TableSchema sSchema("slot", SlotColumns());
     return sSchema;
 }
 
 const TableSchema& TableSchema::Wheel() {
-    static const TableSchema sSchema(
-        "wheel",
-        {
-            {.name = "dollarRegionCount", .type = CellType::Count, .minimum = 1},
-            {.name = "dropBallCount",
-             .rowsCountedBy = "dollarRegionCount",
-             .fallback = kUnreadableBound,
-             .minimum = 0,
-             .rising = true},
-            {.name = "regionCount", .type = CellType::Count, .minimum = 1, .counts = Counted::Columns},
-            {.name = "dollarScale",
-             .rowsCountedBy = "dollarRegionCount",
-             .numberedBy = "regionCount",
-             .fallback = kUnreadableBound,
-             .minimum = 0,
-             .rising = true},
-            {.name = "greenRate", .rowsCountedBy = "dollarRegionCount", .numberedBy = "regionCount"},
-        });
+    static const TableSchema sSchema("wheel", WheelColumns());
     return sSchema;
 }
 
 const TableSchema& TableSchema::Zodiac() {
-    static const TableSchema sSchema(
-        "zodiac",
-        {
-            {.name = "zodiacGroupCount", .type = CellType::Count, .minimum = 1, .counts = Counted::Columns},
-            {.name = "zodiacGroup",
-             .type = CellType::Weight,
-             .rowCount = kSigns,
-             .numberedBy = "zodiacGroupCount",
-             .minimum = 0},
-            {.name = "zodiacWeightCount", .type = CellType::Count, .minimum = 1, .counts = Counted::Columns},
-            // The weight group is chosen by the points collected, which reach the sum of the star counts.
-            {.name = "zodiacWeight",
-             .numberedBy = "zodiacWeightCount",
-             .fallback = kUnreadableBound,
-             .minimum = 0,
-             .rising = true,
-             .coversTotalOf = "zodiacStarCount"},
-            {.name = "zodiacWeight",
-             .type = CellType::GroupName,
-             .firstRow = 1,
-             .numberedBy = "zodiacWeightCount",
-             .groupStem = "zodiacGroup"},
-            // The game holds the points total at its cap, so signs beyond it could never all be completed.
-            {.name = "zodiacStarCount",
-             .rowCount = kSigns,
-             .fallback = 1,
-             .minimum = 1,
-             .totalAtMost = GameSaveData::kMaxZodiacPoints,
-             .cellsName = "star counts",
-             .totalName = "points"},
-            {.name = "zodiacRewardCount", .rowCount = kSigns, .minimum = 0},
-            {.name = "zodiacRewardType",
-             .rowCount = kSigns,
-             .minimum = 0,
-             .maximum = 2,
-             .meaning = "a prize kind (0 lottery, 1 dollars, 2 GC)"},
-        });
+    static const TableSchema sSchema("zodiac", ZodiacColumns());
     return sSchema;
 }
 
@@ -226,9 +235,9 @@ std::optional<std::string> TableSchema::CellProblem(const Column& column, std::s
             return std::to_string(*value) + " is below " + std::to_string(column.minimum);
         }
         if (*value > column.maximum) {
-            return std::to_string(*value) +
-                   (column.meaning.empty() ? " is above " + std::to_string(column.maximum)
-                                           : " is not " + column.meaning);
+            return std::to_string(*value) + (column.meaning.empty()
+                                                 ? " is above " + std::to_string(column.maximum)
+                                                 : " is not " + column.meaning);
         }
         return std::nullopt;
     }
@@ -296,8 +305,8 @@ int TableSchema::ReadCount(const DownData* table, const std::string& countColumn
         return 0;
     }
     const Column& entry = Require(countColumn, 0);
-    return table->GetCountByName(countColumn,
-                                 entry.counts == Counted::Rows ? table->DataRowCount() : table->ColumnCount());
+    return table->GetCountByName(countColumn, entry.counts == Counted::Rows ? table->DataRowCount()
+                                                                            : table->ColumnCount());
 }
 
 const TableSchema::Column& TableSchema::Require(std::string_view column, int row) const {

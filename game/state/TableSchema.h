@@ -14,11 +14,11 @@ class DownData;
 /// rules a whole column must keep. The game's loaders read their cells through it, and `velmoor-tables
 /// lint` checks a table against it, so both judge a cell the same way.
 ///
-/// Adding a column is one entry in the table's list in TableSchema.cpp (name, rows, type, fallback and
-/// bounds; the lint then checks it) plus the column in the shipped table under assets/data and its line in
-/// that folder's README; the code that uses the value reads it with ReadInt or Find. A column that holds a
-/// list of entries takes its rows from a Count column (rowsCountedBy); numbered columns name0, name1, ...
-/// take their number from one (numberedBy).
+/// Adding a column is one entry in its table's list in TableSchema.cpp (ConfigColumns, SlotColumns, ...:
+/// name, rows, type, fallback, bounds; the lint checks it from then on) plus the column in the shipped
+/// table under assets/data and its line in that folder's README; the code that uses the value reads it
+/// with ReadInt, ReadCount or Find. A column that holds a list of entries takes its rows from a Count
+/// column (rowsCountedBy); numbered columns name0, name1, ... take their number from one (numberedBy).
 class TableSchema {
 public:
     /// What the cells of a column hold.
@@ -49,8 +49,8 @@ public:
         /// The column's name, or the stem of the numbered columns name0, name1, ...
         std::string name{};
         CellType type = CellType::Integer;
-        /// The rows firstRow ... firstRow + rowCount - 1, unless rowsCountedBy names a Count column; then rows
-        /// 0 ... count - 1.
+        /// The rows firstRow ... firstRow + rowCount - 1, unless rowsCountedBy names a Count column; then
+        /// rows 0 ... count - 1.
         int firstRow = 0;
         int rowCount = 1;
         std::string rowsCountedBy{};
@@ -82,6 +82,11 @@ public:
         /// can collect.
         std::string coversTotalOf{};
     };
+
+    /// Rows of a slot weight group: one weight per hand code 0 ... 12.
+    static constexpr int kSlotWeightRows = 13;
+    /// Rows of the zodiac table's sign columns and weight groups: one per sign.
+    static constexpr int kZodiacSigns = 12;
 
     /// The platform sources a "platformSource" cell may name.
     static const std::vector<std::string>& PlatformSources();

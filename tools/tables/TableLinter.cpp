@@ -51,8 +51,8 @@ void TableLinter::LintTable(const DownData& table, const TableSchema& schema) {
         const auto total = mTotals.find(column.coversTotalOf);
         const auto last = mLastBounds.find(column.name);
         const TableSchema::Column* totalled = schema.Find(column.coversTotalOf);
-        if (total == mTotals.end() || last == mLastBounds.end() || !last->second.value || totalled == nullptr ||
-            *last->second.value >= total->second) {
+        if (total == mTotals.end() || last == mLastBounds.end() || !last->second.value ||
+            totalled == nullptr || *last->second.value >= total->second) {
             continue;
         }
         Fault(table, last->second.row, last->second.column,
@@ -274,12 +274,13 @@ void TableLinter::WeightGroup(const DownData& table, const std::string& name, co
     }
 }
 
-void TableLinter::GroupName(const DownData& table, const TableSchema& schema, int row, const std::string& name,
-                            const Column& column, const std::string& group) {
+void TableLinter::GroupName(const DownData& table, const TableSchema& schema, int row,
+                            const std::string& name, const Column& column, const std::string& group) {
     if (column.groupStem.empty()) {
         // The group is any column of the table; it is checked where it is first named.
-        WeightGroup(table, group,
-                    Column{.name = group, .type = CellType::Weight, .rowCount = column.groupRows, .minimum = 0});
+        WeightGroup(
+            table, group,
+            Column{.name = group, .type = CellType::Weight, .rowCount = column.groupRows, .minimum = 0});
         return;
     }
     const Column* groups = schema.Find(column.groupStem + "0");
