@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 namespace {
 
@@ -224,25 +225,25 @@ int TableSchema::RowCount(std::string_view column) const {
     return entry != nullptr && entry->rowsCountedBy.empty() ? entry->rowCount : 0;
 }
 
-std::optional<std::string> TableSchema::CellProblem(const Column& column, std::string_view cell) {
+std::vector<std::string> TableSchema::CellProblems(const Column& column, std::string_view cell) {
     const std::string quoted = "\"" + std::string(cell) + "\"";
     if (IsInteger(column.type)) {
         const std::optional<int> value = DownData::ParseInt(cell);
         if (!value) {
-            return quoted + " is not an integer";
+            return {quoted + " is not an integer"};
         }
         if (*value < column.minimum) {
-            return std::to_string(*value) + " is below " + std::to_string(column.minimum);
+            return {std::to_string(*value) + " is below " + std::to_string(column.minimum)};
         }
         if (*value > column.maximum) {
-            return std::to_string(*value) + (column.meaning.empty()
-                                                 ? " is above " + std::to_string(column.maximum)
-                                                 : " is not " + column.meaning);
+            return {std::to_string(*value) + (column.meaning.empty()
+                                                  ? " is above " + std::to_string(column.maximum)
+                                                  : " is not " + column.meaning)};
         }
-        return std::nullopt;
+        return {};
     }
     if (cell.empty()) {
-        return "the cell is empty";
+        return {"the cell is empty"};
     }
     switch (column.type) {
     case CellType::Hand: {
@@ -253,29 +254,38 @@ std::optional<std::string> TableSchema::CellProblem(const Column& column, std::s
             valid = valid && code && *code >= 1 && *code <= kHighestSymbolCode;
         }
         if (!valid) {
-            return quoted + " is not three symbol codes 1 to 12 separated by \"/\"";
+            return {quoted + " is not three symbol codes 1 to 12 separated by \"/\""};
         }
-        return std::nullopt;
+        return {};
     }
     case CellType::WebAddress:
         if (!cell.starts_with("https://") && !cell.starts_with("http://")) {
-            return quoted + " is not an http or https address";
+            return {quoted + " is not an http or https address"};
         }
-        return std::nullopt;
+        return {};
     case CellType::PlatformSources: {
         const std::vector<std::string>& known = PlatformSources();
+        std::vector<std::string> problems;
         for (std::string_view item : DownData::SplitAtSlash(cell)) {
             if (std::find(known.begin(), known.end(), item) == known.end()) {
-                return "\"" + std::string(item) +
-                       "\" is none of all, none, organic, non_organic, User_invite (items are separated by "
-                       "\"/\")";
+                problems.push_back("\"" + std::string(item) +
+                                   "\" is none of all, none, organic, non_organic, User_invite (items are "
+                                   "separated by \"/\")");
             }
         }
-        return std::nullopt;
+        return problems;
     }
     default:
+        return {};
+    }
+}
+
+std::optional<std::string> TableSchema::CellProblem(const Column& column, std::string_view cell) {
+    std::vector<std::string> problems = CellProblems(column, cell);
+    if (problems.empty()) {
         return std::nullopt;
     }
+    return std::move(problems.front());
 }
 
 int TableSchema::ReadInt(const DownData* table, const std::string& column, int row, int fallback) const {

@@ -111,8 +111,11 @@ public:
     /// The number of rows of a column read from fixed rows; 0 for an unknown column.
     int RowCount(std::string_view column) const;
 
-    /// Why `cell` cannot be a cell of `column`, or nothing when it can: the rules of its type and bounds.
-    /// The rules of a whole column (rising, weight sums, totals, named groups) are the lint's.
+    /// Why `cell` cannot be a cell of `column` (one reason per unknown item of a list), or nothing when it
+    /// can: the rules of its type and bounds. The rules of a whole column (rising, weight sums, totals,
+    /// named groups) are the lint's.
+    static std::vector<std::string> CellProblems(const Column& column, std::string_view cell);
+    /// The first of CellProblems, or nothing.
     static std::optional<std::string> CellProblem(const Column& column, std::string_view cell);
 
     /// Row `row` of an integer column as the game uses it: the cell when CellProblem finds nothing, else

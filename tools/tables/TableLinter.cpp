@@ -198,8 +198,11 @@ std::optional<std::string> TableLinter::Checked(const DownData& table, int row, 
     if (!cell) {
         return std::nullopt;
     }
-    if (const std::optional<std::string> problem = TableSchema::CellProblem(column, *cell)) {
-        Fault(table, row, name, *problem);
+    const std::vector<std::string> problems = TableSchema::CellProblems(column, *cell);
+    for (const std::string& problem : problems) {
+        Fault(table, row, name, problem);
+    }
+    if (!problems.empty()) {
         return std::nullopt;
     }
     return cell;

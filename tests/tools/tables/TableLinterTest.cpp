@@ -213,6 +213,13 @@ TEST_F(TableLinterTest, LintAndLoadersAgreeOnEachBrokenCell) {
          "separated "
          "by \"/\"; the scripted spins end after 2",
          [](const Loaded& l) { return static_cast<int>(l.config.slotResult.size()); }, 2},
+        {"an unknown item of a list",
+         [](TableCopy& t) { t.SetCell("config", 0, "platformSource", "all/everyone"); },
+         "config.txt: row 0, column \"platformSource\": \"everyone\" is none of all, none, organic, "
+         "non_organic, "
+         "User_invite (items are separated by \"/\")",
+         "table \"config\" row 0 column \"platformSource\": unknown item \"everyone\" is ignored",
+         [](const Loaded&) { return GameData::platformSwitch; }, 3},
         {"an address that is not a web address",
          [](TableCopy& t) { t.SetCell("config", 0, "platformUrl", "file:///etc/passwd"); },
          "config.txt: row 0, column \"platformUrl\": \"file:///etc/passwd\" is not an http or https address",
