@@ -7,6 +7,7 @@
 #include "game/state/DownData.h"
 #include "game/state/GameConstData.h"
 #include "game/state/GameData.h"
+#include "game/state/TableSchema.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,18 +17,13 @@
 
 namespace {
 
-// A bound that cannot be read must never be selected: no balance, drop or close count is negative.
-constexpr int kUnreadableBound = -1;
-// Slot prizes, redemption kinds and wheel dollar levels the other parts index without checking.
-constexpr int kSlotDollarPrizes = 2;
-constexpr int kWheelDollarLevels = 6;
-constexpr int kRedeemKinds = 3;
-constexpr int kScriptedHandCodes = 3;
+// Cells are judged by the table's schema, as the table lint judges them.
+const TableSchema& Schema() {
+    return TableSchema::Config();
+}
 
-// The cell as an integer from a loaded table, else the fallback (the missing table is logged once by the
-// caller).
-int ReadInt(const DownData* table, int id, const std::string& column, int fallback) {
-    return table != nullptr ? table->GetIntByIdAndName(id, column, fallback) : fallback;
+int ReadInt(const DownData* table, int id, const std::string& column) {
+    return Schema().ReadInt(table, column, id);
 }
 
 std::string ReadText(const DownData* table, int id, const std::string& column) {
@@ -35,7 +31,13 @@ std::string ReadText(const DownData* table, int id, const std::string& column) {
 }
 
 int ReadCount(const DownData* table, const std::string& column) {
-    return table != nullptr ? table->GetCountByName(column, table->DataRowCount()) : 0;
+    return Schema().ReadCount(table, column);
+}
+
+// Why a text cell is unusable, by the same rules the table lint applies.
+std::optional<std::string> Problem(const std::string& column, int id, const std::string& cell) {
+    const TableSchema::Column* entry = Schema().Find(column, id);
+    return entry != nullptr ? TableSchema::CellProblem(*entry, cell) : std::nullopt;
 }
 
 // The "config" table when it holds at least one row, else nullptr with a warning.
@@ -78,14 +80,17 @@ void ConfigData::LoadingResourceConfig() {
 
     // A second start of the game scene must not append the prizes again.
     GameData::slotsDollarAward.clear();
-    for (int id = 0; id < kSlotDollarPrizes; ++id) {
-        GameData::slotsDollarAward.push_back(ReadInt(table, id, "slotReward", 0));
+    // The other parts index the prize lists without checking, so they always hold the schema's rows.
+    for (int id = 0; id < Schema().RowCount("slotReward"); ++id) {
+        GameData::slotsDollarAward.push_back(ReadInt(table, id, "slotReward"));
     }
 
     std::vector<int>& wheelDollars = GameConstData::wheelDollarConstDictionary;
-    wheelDollars.resize(kWheelDollarLevels, 0);
-    for (int i = 0; i < kWheelDollarLevels; ++i) {
-        wheelDollars[i] = ReadInt(table, i, "wheelReward", wheelDollars[i]);
+    // An unusable cell keeps the built-in prize of its level.
+    const int wheelLevels = Schema().RowCount("wheelReward");
+    wheelDollars.resize(static_cast<size_t>(wheelLevels), 0);
+    for (int i = 0; i < wheelLevels; ++i) {
+        wheelDollars[i] = Schema().ReadInt(table, "wheelReward", i, wheelDollars[i]);
     }
 
     dollarCountList.clear();
@@ -93,37 +98,36 @@ void ConfigData::LoadingResourceConfig() {
     wheelDollarNoRewardList.clear();
     const int dollarBounds = ReadCount(table, "dollarCountId");
     for (int id = 0; id < dollarBounds; ++id) {
-        dollarCountList.push_back(ReadInt(table, id, "dollarCount", kUnreadableBound));
-        slotDollarNoRewardList.push_back(ReadInt(table, id, "slotDollarNoReward", 0));
-        wheelDollarNoRewardList.push_back(ReadInt(table, id, "wheelDollarNoReward", 0));
+        dollarCountList.push_back(ReadInt(table, id, "dollarCount"));
+        slotDollarNoRewardList.push_back(ReadInt(table, id, "slotDollarNoReward"));
+        wheelDollarNoRewardList.push_back(ReadInt(table, id, "wheelDollarNoReward"));
     }
 
-    startGiveDollar = ReadInt(table, 0, "startDollar", 0);
+    startGiveDollar = ReadInt(table, 0, "startDollar");
 
     startDropBallList.clear();
     dollarValueList.clear();
     const int topUps = ReadCount(table, "dollarValueCount");
     for (int id = 0; id < topUps; ++id) {
-        startDropBallList.push_back(ReadInt(table, id, "startDropBall", kUnreadableBound));
-        dollarValueList.push_back(ReadInt(table, id, "dollarValue", 0));
+        startDropBallList.push_back(ReadInt(table, id, "startDropBall"));
+        dollarValueList.push_back(ReadInt(table, id, "dollarValue"));
     }
 
     closeCount.clear();
     insertAdRate.clear();
     const int adBounds = ReadCount(table, "insertAdCount");
     for (int id = 0; id < adBounds; ++id) {
-        closeCount.push_back(ReadInt(table, id, "closeCount", kUnreadableBound));
-        insertAdRate.push_back(ReadInt(table, id, "insertAdRate", 0));
+        closeCount.push_back(ReadInt(table, id, "closeCount"));
+        insertAdRate.push_back(ReadInt(table, id, "insertAdRate"));
     }
 
     // The address is opened in the player's browser: only a web address replaces the deployment default.
     const std::string platformUrl = ReadText(table, 0, "platformUrl");
-    if (platformUrl.starts_with("https://") || platformUrl.starts_with("http://")) {
+    if (const std::optional<std::string> problem = Problem("platformUrl", 0, platformUrl); !problem) {
         GameData::PlatformSwitchUrl = platformUrl;
     } else if (table != nullptr) {
-        engine::Log::Warning("table \"config\" row 0 column \"platformUrl\": \"" + platformUrl +
-                             "\" is not an http or https address; keeping \"" + GameData::PlatformSwitchUrl +
-                             "\"");
+        engine::Log::Warning("table \"config\" row 0 column \"platformUrl\": " + *problem + "; keeping \"" +
+                             GameData::PlatformSwitchUrl + "\"");
     }
 
     const std::string platformSource = ReadText(table, 0, "platformSource");
@@ -149,28 +153,22 @@ void ConfigData::LoadingResourceConfig() {
     const int scripted = ReadCount(table, "slotCount");
     for (int id = 0; id < scripted; ++id) {
         const std::string cell = ReadText(table, id, "slotResult");
-        std::vector<int> hand;
-        for (std::string_view item : DownData::SplitAtSlash(cell)) {
-            if (std::optional<int> code = DownData::ParseInt(item)) {
-                hand.push_back(*code);
-            } else {
-                hand.clear();
-                break;
-            }
-        }
-        if (hand.size() != kScriptedHandCodes) {
+        if (const std::optional<std::string> problem = Problem("slotResult", id, cell)) {
             // Later scripted hands keep their spin numbers only if none before them is skipped.
-            engine::Log::Warning("table \"config\" row " + std::to_string(id) + " column \"slotResult\": \"" +
-                                 cell +
-                                 "\" is not three codes separated by \"/\"; the scripted spins end after " +
+            engine::Log::Warning("table \"config\" row " + std::to_string(id) +
+                                 " column \"slotResult\": " + *problem + "; the scripted spins end after " +
                                  std::to_string(slotResult.size()));
             break;
+        }
+        std::vector<int> hand;
+        for (std::string_view item : DownData::SplitAtSlash(cell)) {
+            hand.push_back(*DownData::ParseInt(item));
         }
         slotResult.push_back(std::move(hand));
     }
 
-    fingerShow = ReadInt(table, 0, "fingerShow", 0);
-    fingerTime = ReadInt(table, 0, "fingerTime", 0);
+    fingerShow = ReadInt(table, 0, "fingerShow");
+    fingerTime = ReadInt(table, 0, "fingerTime");
 }
 
 void ConfigData::RedeemData() {
@@ -178,10 +176,10 @@ void ConfigData::RedeemData() {
         return;
     }
     const DownData* table = LoadedTable(ConfigTable(), "the redemption settings");
-    for (int id = 0; id < kRedeemKinds; ++id) {
-        redeemType.push_back(ReadInt(table, id, "redeemType", 0));
-        redeemCount.push_back(ReadInt(table, id, "redeemCount", 0));
-        redeemCash.push_back(ReadInt(table, id, "redeemCash", 0));
+    for (int id = 0; id < Schema().RowCount("redeemType"); ++id) {
+        redeemType.push_back(ReadInt(table, id, "redeemType"));
+        redeemCount.push_back(ReadInt(table, id, "redeemCount"));
+        redeemCash.push_back(ReadInt(table, id, "redeemCash"));
     }
 }
 

@@ -14,9 +14,10 @@ struct Material;
 
 /// The "config" table turned into typed lists: dollar risk bounds, dollar top-ups, interstitial chances,
 /// scripted first spins, pointing-hand thresholds and the redemption settings. The lists are copied from
-/// the table once, when the game scene starts, and do not follow a later replacement of the table. Cells
-/// that must be integers and cannot be read are logged (table, row, column) and take the fallback named
-/// at each list. Main thread only; random numbers come from engine::Random::Global().
+/// the table once, when the game scene starts, and do not follow a later replacement of the table. Every
+/// cell is read by TableSchema::Config(): one that is missing, not of its type or out of its bounds is
+/// logged (table, row, column) and takes the fallback named at each list. Main thread only; random numbers
+/// come from engine::Random::Global().
 class ConfigData {
 public:
     /// The process-wide instance, created on first use.
@@ -69,7 +70,7 @@ public:
     /// Interstitial chance in percent for that bound (unreadable: 0).
     std::vector<int> insertAdRate;
     /// Scripted hands of the first spins since installation, three codes each. The list ends before the
-    /// first cell that is not three integers separated by "/", so later spins are drawn normally.
+    /// first cell that is not three symbol codes 1 to 12 separated by "/", so later spins are drawn normally.
     std::vector<std::vector<int>> slotResult;
     /// Dropped-ball count above which pointing hands may be shown (unreadable: 0).
     int fingerShow = 0;

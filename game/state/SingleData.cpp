@@ -4,6 +4,7 @@
 #include "engine/base/Random.h"
 #include "game/state/ConfigData.h"
 #include "game/state/GameData.h"
+#include "game/state/TableSchema.h"
 
 #include <cassert>
 #include <climits>
@@ -13,10 +14,13 @@ namespace {
 
 // Hands from balances at or above this many cents never win.
 constexpr int kDollarCeiling = 17500;
-constexpr int kWeightRows = 13;
+constexpr int kWeightRows = TableSchema::kSlotWeightRows;
 
-// A bound that cannot be read must not select anything: no used-ball or win count is negative.
-constexpr int kUnreadableBound = -1;
+// Cells are judged by the table's schema, as the table lint judges them; an unusable bound falls back to one
+// that selects nothing.
+const TableSchema& Schema() {
+    return TableSchema::Slot();
+}
 
 bool AllEqual(const std::vector<int>& hand) {
     return hand.size() == 3 && hand[0] == hand[1] && hand[1] == hand[2];
@@ -41,30 +45,17 @@ void SingleData::SetSlotTable(engine::Handle<DownData> slotTable) {
     luckyGroupList.clear();
 }
 
-int SingleData::IndexedColumnCount(const DownData& table, const std::string& countColumn) const {
-    const int count = table.GetIntByIdAndName(0, countColumn, 0);
-    // Each entry needs a column of its own, so a count beyond the header is a typing error, not a size.
-    const int columns = table.Array.empty() ? 0 : static_cast<int>(table.Array.front().size());
-    if (count < 0 || count > columns) {
-        engine::Log::Warning("table \"" + table.dataName + "\" column \"" + countColumn + "\": count " +
-                             std::to_string(count) + " does not fit the " + std::to_string(columns) +
-                             " columns; using " + std::to_string(count < 0 ? 0 : columns));
-        return count < 0 ? 0 : columns;
-    }
-    return count;
-}
-
 void SingleData::LoadNoRewardBounds() {
     const DownData* table = mSlotTable.Get();
     if (table == nullptr) {
         engine::Log::Warning("reward control: the \"slot\" table is not loaded; no no-reward bounds");
         return;
     }
-    const int count = IndexedColumnCount(*table, "slotNoRewardCount");
+    const int count = Schema().ReadCount(table, "slotNoRewardCount");
     for (int i = 0; i < count; ++i) {
         const std::string column = "slotCount" + std::to_string(i);
-        slotNoRewardCountList.push_back(table->GetIntByIdAndName(0, column, kUnreadableBound));
-        slotNoRewardList.push_back(table->GetIntByIdAndName(1, column, 0));
+        slotNoRewardCountList.push_back(Schema().ReadInt(table, column, 0));
+        slotNoRewardList.push_back(Schema().ReadInt(table, column, 1));
     }
 }
 
@@ -74,10 +65,10 @@ void SingleData::LoadWeightBounds() {
         engine::Log::Warning("reward control: the \"slot\" table is not loaded; no weight groups");
         return;
     }
-    const int count = IndexedColumnCount(*table, "slotWeightCount");
+    const int count = Schema().ReadCount(table, "slotWeightCount");
     for (int i = 0; i < count; ++i) {
         const std::string column = "slotWeight" + std::to_string(i);
-        slotWeightCountList.push_back(table->GetIntByIdAndName(0, column, kUnreadableBound));
+        slotWeightCountList.push_back(Schema().ReadInt(table, column, 0));
         slotWeightList.push_back(table->GetDataByIdAndName(1, column));
     }
 }
@@ -88,11 +79,11 @@ void SingleData::LoadLuckyBounds() {
         engine::Log::Warning("reward control: the \"slot\" table is not loaded; no lucky mode");
         return;
     }
-    luckyBallList.push_back(table->GetIntByIdAndName(0, "luckyBall", kUnreadableBound));
-    const int count = IndexedColumnCount(*table, "luckyCount");
+    luckyBallList.push_back(Schema().ReadInt(table, "luckyBall", 0));
+    const int count = Schema().ReadCount(table, "luckyCount");
     for (int i = 0; i < count; ++i) {
         const std::string column = "lucky" + std::to_string(i);
-        luckySlotsList.push_back(table->GetIntByIdAndName(0, column, kUnreadableBound));
+        luckySlotsList.push_back(Schema().ReadInt(table, column, 0));
         luckyGroupList.push_back(table->GetDataByIdAndName(1, column));
     }
 }

@@ -51,8 +51,6 @@ private:
     void LoadNoRewardBounds();
     void LoadWeightBounds();
     void LoadLuckyBounds();
-    /// Number of indexed columns ("slotCount0", "slotCount1", ...) that the count cell names.
-    int IndexedColumnCount(const DownData& table, const std::string& countColumn) const;
     std::vector<int> DrawLosingCodes();
 
     engine::Handle<DownData> mSlotTable;

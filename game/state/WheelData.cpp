@@ -2,15 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "game/state/DownData.h"
+#include "game/state/TableSchema.h"
 
 #include <string>
-
-namespace {
-
-// A bound that cannot be read must never be selected: no drop count or balance is negative.
-constexpr int kUnreadableBound = -1;
-
-} // namespace
 
 WheelData& WheelData::Instance() {
     static WheelData sInstance;
@@ -34,19 +28,19 @@ void WheelData::InitData() {
         engine::Log::Warning("wheel: the \"wheel\" table is not loaded; every box chance is 0");
         return;
     }
-    const int regions = table->GetCountByName("dollarRegionCount", table->DataRowCount());
+    // An unusable bound falls back to one that is never selected.
+    const TableSchema& schema = TableSchema::Wheel();
+    const int regions = schema.ReadCount(table, "dollarRegionCount");
     for (int r = 0; r < regions; ++r) {
-        dropBallCount.push_back(table->GetIntByIdAndName(r, "dropBallCount", kUnreadableBound));
+        dropBallCount.push_back(schema.ReadInt(table, "dropBallCount", r));
     }
-    // Each band has a column of its own, so a count beyond the header is a typing error.
-    regionCount = table->GetCountByName("regionCount", table->ColumnCount());
+    regionCount = schema.ReadCount(table, "regionCount");
     for (int r = 0; r < regions; ++r) {
         std::vector<int>& bounds = dollarDictionary[r];
         std::vector<int>& rates = greenRateDictionary[r];
         for (int band = 0; band < regionCount; ++band) {
-            bounds.push_back(
-                table->GetIntByIdAndName(r, "dollarScale" + std::to_string(band), kUnreadableBound));
-            rates.push_back(table->GetIntByIdAndName(r, "greenRate" + std::to_string(band), 0));
+            bounds.push_back(schema.ReadInt(table, "dollarScale" + std::to_string(band), r));
+            rates.push_back(schema.ReadInt(table, "greenRate" + std::to_string(band), r));
         }
     }
 }

@@ -5,17 +5,20 @@
 #include "game/state/DownData.h"
 #include "game/state/GameConstData.h"
 #include "game/state/GameData.h"
+#include "game/state/TableSchema.h"
 
 #include <climits>
 #include <cstdint>
 
 namespace {
 
-// A bound that cannot be read must never be selected: no points total is negative.
-constexpr int kUnreadableBound = -1;
-constexpr int kSigns = 12;
-// The prize kinds that are credited to a balance: lottery, dollars, GC.
-constexpr int kLastCreditedAwardType = 2;
+constexpr int kSigns = TableSchema::kZodiacSigns;
+
+// Cells are judged by the table's schema, as the table lint judges them; an unusable bound falls back to one
+// that is never selected, an unusable prize kind to lottery.
+const TableSchema& Schema() {
+    return TableSchema::Zodiac();
+}
 
 bool IsLoaded(const DownData* table) {
     return table != nullptr && table->DataRowCount() >= 1;
@@ -50,14 +53,13 @@ void ZodiacData::LoadWeights() {
         engine::Log::Warning("zodiac: the \"zodiac\" table is not loaded; zodiac balls show sign 0");
         return;
     }
-    // Each bound and each group has a column of its own, so a count beyond the header is a typing error.
-    zodiacGroupCount = table->GetCountByName("zodiacGroupCount", table->ColumnCount());
-    zodiacWeightCount = table->GetCountByName("zodiacWeightCount", table->ColumnCount());
+    zodiacGroupCount = Schema().ReadCount(table, "zodiacGroupCount");
+    zodiacWeightCount = Schema().ReadCount(table, "zodiacWeightCount");
     zodiacWeightList.clear();
     zodiacWeightGroupList.clear();
     for (int i = 0; i < zodiacWeightCount; ++i) {
         const std::string column = "zodiacWeight" + std::to_string(i);
-        zodiacWeightList.push_back(table->GetIntByIdAndName(0, column, kUnreadableBound));
+        zodiacWeightList.push_back(Schema().ReadInt(table, column, 0));
         zodiacWeightGroupList.push_back(table->GetDataByIdAndName(1, column));
     }
     zodiacGroupDictionary.clear();
@@ -143,16 +145,8 @@ const std::map<std::string, std::string>& ZodiacData::GetAwardList() {
     for (size_t s = 0; s < names.size(); ++s) {
         const int row = static_cast<int>(s);
         const std::string& name = names[s];
-        const int count = table != nullptr ? table->GetIntByIdAndName(row, "zodiacRewardCount", 0) : 0;
-        arawdDictionary[name] = std::to_string(count);
-        int type = table != nullptr ? table->GetIntByIdAndName(row, "zodiacRewardType", 0) : 0;
-        if (type < 0 || type > kLastCreditedAwardType) {
-            engine::Log::Warning("table \"zodiac\" row " + std::to_string(row) +
-                                 " column \"zodiacRewardType\": kind " + std::to_string(type) +
-                                 " is not a lottery, dollar or GC prize; using 0");
-            type = 0;
-        }
-        arawdTypeDictionary[name] = type;
+        arawdDictionary[name] = std::to_string(Schema().ReadInt(table, "zodiacRewardCount", row));
+        arawdTypeDictionary[name] = Schema().ReadInt(table, "zodiacRewardType", row);
         GameData::zodiacCollectDictionary[name] =
             s < GameData::zodiacCollectList.size() ? GameData::zodiacCollectList[s] : 0;
         GameData::zodiacCollectAwardDictionary[name] =

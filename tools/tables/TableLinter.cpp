@@ -1,24 +1,12 @@
 #include "tools/tables/TableLinter.h"
 
-#include "game/state/GameSaveData.h"
-
 #include <climits>
 #include <cstdint>
-#include <string_view>
 
 namespace tables {
 namespace {
 
-// What the game reads from fixed rows.
-constexpr int kSlotDollarPrizes = 2;
-constexpr int kWheelDollarLevels = 6;
-constexpr int kRedeemKinds = 3;
-constexpr int kSlotWeightRows = 13;
-constexpr int kHandCodes = 3;
-constexpr int kHighestSymbolCode = 12;
-constexpr int kSigns = 12;
-// Zodiac prizes are paid as lottery (0), dollars (1) or GC (2).
-constexpr int kHighestZodiacPrizeKind = 2;
+using CellType = TableSchema::CellType;
 
 bool HasRow(const DownData& table, int row) {
     const std::string id = std::to_string(row);
@@ -30,25 +18,125 @@ bool HasRow(const DownData& table, int row) {
     return false;
 }
 
+bool IsInteger(CellType type) {
+    return type == CellType::Integer || type == CellType::Weight;
+}
+
 } // namespace
 
 std::vector<std::string> TableLinter::Lint(const TableFolder& tables) {
     mFaults.clear();
     mReportedColumns.clear();
     mCheckedGroups.clear();
-    if (const DownData* table = Checkable(tables, "config")) {
-        LintConfig(*table);
-    }
-    if (const DownData* table = Checkable(tables, "slot")) {
-        LintSlot(*table);
-    }
-    if (const DownData* table = Checkable(tables, "wheel")) {
-        LintWheel(*table);
-    }
-    if (const DownData* table = Checkable(tables, "zodiac")) {
-        LintZodiac(*table);
+    for (std::string_view name : TableFolder::kNames) {
+        const TableSchema* schema = TableSchema::ForTable(name);
+        if (const DownData* table = Checkable(tables, name); table != nullptr && schema != nullptr) {
+            LintTable(*table, *schema);
+        }
     }
     return mFaults;
+}
+
+void TableLinter::LintTable(const DownData& table, const TableSchema& schema) {
+    mCounts.clear();
+    mTotals.clear();
+    mLastBounds.clear();
+    for (const Column& column : schema.Columns()) {
+        LintColumn(table, schema, column);
+    }
+    for (const Column& column : schema.Columns()) {
+        if (column.coversTotalOf.empty()) {
+            continue;
+        }
+        const auto total = mTotals.find(column.coversTotalOf);
+        const auto last = mLastBounds.find(column.name);
+        const TableSchema::Column* totalled = schema.Find(column.coversTotalOf);
+        if (total == mTotals.end() || last == mLastBounds.end() || !last->second.value ||
+            totalled == nullptr || *last->second.value >= total->second) {
+            continue;
+        }
+        Fault(table, last->second.row, last->second.column,
+              "the last bound " + std::to_string(*last->second.value) + " is below the most " +
+                  totalled->totalName + " a player can collect (" + std::to_string(total->second) + ")");
+    }
+}
+
+void TableLinter::LintColumn(const DownData& table, const TableSchema& schema, const Column& column) {
+    if (column.type == CellType::Count) {
+        CountOf(table, schema, column.name);
+        return;
+    }
+    std::vector<std::string> names;
+    if (column.numberedBy.empty()) {
+        names.push_back(column.name);
+    } else {
+        const int count = CountOf(table, schema, column.numberedBy);
+        for (int i = 0; i < count; ++i) {
+            names.push_back(column.name + std::to_string(i));
+        }
+    }
+    if (column.type == CellType::Weight) {
+        for (const std::string& name : names) {
+            WeightGroup(table, name, column);
+        }
+        return;
+    }
+    std::vector<int> rows;
+    const int firstRow = column.rowsCountedBy.empty() ? column.firstRow : 0;
+    const int rowCount =
+        column.rowsCountedBy.empty() ? column.rowCount : CountOf(table, schema, column.rowsCountedBy);
+    for (int row = firstRow; row < firstRow + rowCount; ++row) {
+        rows.push_back(row);
+    }
+
+    // values[c][r]: the integer of column names[c], row rows[r], when it is readable.
+    std::vector<std::vector<std::optional<int>>> values(names.size());
+    bool complete = true;
+    int64_t total = 0;
+    for (size_t c = 0; c < names.size(); ++c) {
+        for (int row : rows) {
+            const std::optional<std::string> cell = Checked(table, row, names[c], column);
+            std::optional<int> value;
+            if (cell && IsInteger(column.type)) {
+                value = DownData::ParseInt(*cell);
+            } else if (cell && column.type == CellType::GroupName) {
+                GroupName(table, schema, row, names[c], column, *cell);
+            }
+            complete = complete && cell.has_value();
+            total += value.value_or(0);
+            values[c].push_back(value);
+        }
+    }
+
+    if (column.rising) {
+        // Numbered bound columns rise along their numbers within a row; a single column along its rows.
+        const size_t lines = column.numberedBy.empty() ? 1 : rows.size();
+        for (size_t line = 0; line < lines; ++line) {
+            std::vector<std::optional<int>> bounds;
+            std::vector<std::pair<int, std::string>> where;
+            for (size_t c = 0; c < names.size(); ++c) {
+                for (size_t r = 0; r < rows.size(); ++r) {
+                    if (column.numberedBy.empty() || r == line) {
+                        bounds.push_back(values[c][r]);
+                        where.emplace_back(rows[r], names[c]);
+                    }
+                }
+            }
+            RequireRising(table, bounds, where);
+            if (!bounds.empty()) {
+                mLastBounds[column.name] = {bounds.back(), where.back().first, where.back().second};
+            }
+        }
+    }
+
+    if (complete && IsInteger(column.type)) {
+        mTotals[column.name] = total;
+        if (column.totalAtMost != 0 && total > column.totalAtMost) {
+            Fault(table, std::nullopt, column.name,
+                  "the " + column.cellsName + " add up to " + std::to_string(total) + ", more than the " +
+                      std::to_string(column.totalAtMost) + " " + column.totalName + " the game can count");
+        }
+    }
 }
 
 // ---- Cell checks ------------------------------------------------------------------------------------
@@ -88,23 +176,6 @@ bool TableLinter::RequireColumn(const DownData& table, const std::string& column
     return false;
 }
 
-std::optional<int> TableLinter::Int(const DownData& table, int row, const std::string& column, int minimum) {
-    const std::optional<std::string> cell = Text(table, row, column);
-    if (!cell) {
-        return std::nullopt;
-    }
-    const std::optional<int> value = DownData::ParseInt(*cell);
-    if (!value) {
-        Fault(table, row, column, "\"" + *cell + "\" is not an integer");
-        return std::nullopt;
-    }
-    if (*value < minimum) {
-        Fault(table, row, column, std::to_string(*value) + " is below " + std::to_string(minimum));
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::optional<std::string> TableLinter::Text(const DownData& table, int row, const std::string& column) {
     if (!RequireColumn(table, column)) {
         return std::nullopt;
@@ -121,19 +192,46 @@ std::optional<std::string> TableLinter::Text(const DownData& table, int row, con
     return cell;
 }
 
-int TableLinter::Count(const DownData& table, const std::string& column, Counted counted, int minimum) {
-    const std::optional<int> count = Int(table, 0, column, minimum);
-    if (!count) {
-        return 0;
+std::optional<std::string> TableLinter::Checked(const DownData& table, int row, const std::string& name,
+                                                const Column& column) {
+    std::optional<std::string> cell = Text(table, row, name);
+    if (!cell) {
+        return std::nullopt;
     }
-    const int limit = counted == Counted::Rows ? table.DataRowCount() : table.ColumnCount();
-    if (*count > limit) {
-        Fault(table, 0, column,
-              "count " + std::to_string(*count) + " is more than the table's " + std::to_string(limit) +
-                  (counted == Counted::Rows ? " rows" : " columns"));
-        return 0;
+    const std::vector<std::string> problems = TableSchema::CellProblems(column, *cell);
+    for (const std::string& problem : problems) {
+        Fault(table, row, name, problem);
     }
-    return *count;
+    if (!problems.empty()) {
+        return std::nullopt;
+    }
+    return cell;
+}
+
+int TableLinter::CountOf(const DownData& table, const TableSchema& schema, const std::string& countColumn) {
+    if (const auto known = mCounts.find(countColumn); known != mCounts.end()) {
+        return known->second;
+    }
+    int& count = mCounts[countColumn];
+    const Column* column = schema.Find(countColumn);
+    if (column == nullptr) {
+        return count;
+    }
+    const std::optional<std::string> cell = Checked(table, 0, countColumn, *column);
+    if (!cell) {
+        return count;
+    }
+    const int value = *DownData::ParseInt(*cell);
+    const bool rows = column->counts == TableSchema::Counted::Rows;
+    const int limit = rows ? table.DataRowCount() : table.ColumnCount();
+    if (value > limit) {
+        Fault(table, 0, countColumn,
+              "count " + std::to_string(value) + " is more than the table's " + std::to_string(limit) +
+                  (rows ? " rows" : " columns"));
+        return count;
+    }
+    count = value;
+    return count;
 }
 
 void TableLinter::RequireRising(const DownData& table, const std::vector<std::optional<int>>& bounds,
@@ -157,222 +255,47 @@ void TableLinter::RequireRising(const DownData& table, const std::vector<std::op
     }
 }
 
-void TableLinter::WeightGroup(const DownData& table, const std::string& column, int rows) {
-    if (!mCheckedGroups.insert(table.dataName + "/" + column).second || !RequireColumn(table, column)) {
+void TableLinter::WeightGroup(const DownData& table, const std::string& name, const Column& weights) {
+    if (!mCheckedGroups.insert(table.dataName + "/" + name).second || !RequireColumn(table, name)) {
         return;
     }
     int64_t sum = 0;
     bool complete = true;
-    for (int row = 0; row < rows; ++row) {
-        const std::optional<int> weight = Int(table, row, column, 0);
-        complete = complete && weight.has_value();
-        sum += weight.value_or(0);
+    for (int row = weights.firstRow; row < weights.firstRow + weights.rowCount; ++row) {
+        const std::optional<std::string> cell = Checked(table, row, name, weights);
+        complete = complete && cell.has_value();
+        sum += cell ? *DownData::ParseInt(*cell) : 0;
     }
     if (!complete) {
         return;
     }
     if (sum == 0) {
-        Fault(table, std::nullopt, column, "every weight is 0, so nothing can be drawn");
+        Fault(table, std::nullopt, name, "every weight is 0, so nothing can be drawn");
     } else if (sum > INT_MAX) {
-        Fault(table, std::nullopt, column,
+        Fault(table, std::nullopt, name,
               "the weights add up to " + std::to_string(sum) + ", beyond " + std::to_string(INT_MAX));
     }
 }
 
-// ---- The four tables --------------------------------------------------------------------------------
-
-void TableLinter::LintConfig(const DownData& table) {
-    Int(table, 0, "initialBall", 0);
-    Int(table, 0, "startDollar", 0);
-    Int(table, 0, "fingerShow", 0);
-    Int(table, 0, "fingerTime", 0);
-    for (int row = 0; row < kSlotDollarPrizes; ++row) {
-        Int(table, row, "slotReward", 0);
+void TableLinter::GroupName(const DownData& table, const TableSchema& schema, int row,
+                            const std::string& name, const Column& column, const std::string& group) {
+    if (column.groupStem.empty()) {
+        // The group is any column of the table; it is checked where it is first named.
+        WeightGroup(
+            table, group,
+            Column{.name = group, .type = CellType::Weight, .rowCount = column.groupRows, .minimum = 0});
+        return;
     }
-    for (int row = 0; row < kWheelDollarLevels; ++row) {
-        Int(table, row, "wheelReward", 0);
-    }
-    for (int row = 0; row < kRedeemKinds; ++row) {
-        Int(table, row, "redeemType");
-        Int(table, row, "redeemCount", 0);
-        Int(table, row, "redeemCash", 0);
-    }
-
-    std::vector<std::optional<int>> bounds;
-    std::vector<std::pair<int, std::string>> where;
-    const int dollarBounds = Count(table, "dollarCountId", Counted::Rows);
-    for (int row = 0; row < dollarBounds; ++row) {
-        bounds.push_back(Int(table, row, "dollarCount", 0));
-        where.emplace_back(row, "dollarCount");
-        Int(table, row, "slotDollarNoReward");
-        Int(table, row, "wheelDollarNoReward");
-    }
-    RequireRising(table, bounds, where);
-
-    const int topUps = Count(table, "dollarValueCount", Counted::Rows);
-    for (int row = 0; row < topUps; ++row) {
-        Int(table, row, "startDropBall", 0);
-        Int(table, row, "dollarValue", 0);
-    }
-
-    bounds.clear();
-    where.clear();
-    const int adBounds = Count(table, "insertAdCount", Counted::Rows);
-    for (int row = 0; row < adBounds; ++row) {
-        bounds.push_back(Int(table, row, "closeCount", 0));
-        where.emplace_back(row, "closeCount");
-        Int(table, row, "insertAdRate");
-    }
-    RequireRising(table, bounds, where);
-
-    const int scripted = Count(table, "slotCount", Counted::Rows);
-    for (int row = 0; row < scripted; ++row) {
-        const std::optional<std::string> cell = Text(table, row, "slotResult");
-        if (!cell) {
-            continue;
-        }
-        const std::vector<std::string_view> items = DownData::SplitAtSlash(*cell);
-        bool valid = items.size() == kHandCodes;
-        for (std::string_view item : items) {
-            const std::optional<int> code = DownData::ParseInt(item);
-            valid = valid && code && *code >= 1 && *code <= kHighestSymbolCode;
-        }
-        if (!valid) {
-            Fault(table, row, "slotResult",
-                  "\"" + *cell + "\" is not three symbol codes 1 to 12 separated by \"/\"");
+    const Column* groups = schema.Find(column.groupStem + "0");
+    const int count = groups != nullptr ? CountOf(table, schema, groups->numberedBy) : 0;
+    for (int g = 0; g < count; ++g) {
+        if (group == column.groupStem + std::to_string(g)) {
+            return;
         }
     }
-
-    if (const std::optional<std::string> url = Text(table, 0, "platformUrl")) {
-        if (!url->starts_with("https://") && !url->starts_with("http://")) {
-            Fault(table, 0, "platformUrl", "\"" + *url + "\" is not an http or https address");
-        }
-    }
-    if (const std::optional<std::string> source = Text(table, 0, "platformSource")) {
-        for (std::string_view item : DownData::SplitAtSlash(*source)) {
-            if (item != "all" && item != "none" && item != "non_organic" && item != "User_invite" &&
-                item != "organic") {
-                Fault(table, 0, "platformSource",
-                      "\"" + std::string(item) +
-                          "\" is none of all, none, organic, non_organic, User_invite (items are separated "
-                          "by \"/\")");
-            }
-        }
-    }
-}
-
-void TableLinter::LintSlot(const DownData& table) {
-    std::vector<std::optional<int>> bounds;
-    std::vector<std::pair<int, std::string>> where;
-    const int noRewardBounds = Count(table, "slotNoRewardCount", Counted::Columns);
-    for (int i = 0; i < noRewardBounds; ++i) {
-        const std::string column = "slotCount" + std::to_string(i);
-        bounds.push_back(Int(table, 0, column, 0));
-        where.emplace_back(0, column);
-        Int(table, 1, column);
-    }
-    RequireRising(table, bounds, where);
-
-    bounds.clear();
-    where.clear();
-    const int weightBounds = Count(table, "slotWeightCount", Counted::Columns, 1);
-    for (int i = 0; i < weightBounds; ++i) {
-        const std::string column = "slotWeight" + std::to_string(i);
-        bounds.push_back(Int(table, 0, column, 0));
-        where.emplace_back(0, column);
-        if (const std::optional<std::string> group = Text(table, 1, column)) {
-            WeightGroup(table, *group, kSlotWeightRows);
-        }
-    }
-    RequireRising(table, bounds, where);
-
-    Int(table, 0, "luckyBall");
-    const int luckyEntries = Count(table, "luckyCount", Counted::Columns);
-    for (int i = 0; i < luckyEntries; ++i) {
-        const std::string column = "lucky" + std::to_string(i);
-        Int(table, 0, column, 0);
-        if (const std::optional<std::string> group = Text(table, 1, column)) {
-            WeightGroup(table, *group, kSlotWeightRows);
-        }
-    }
-}
-
-void TableLinter::LintWheel(const DownData& table) {
-    std::vector<std::optional<int>> bounds;
-    std::vector<std::pair<int, std::string>> where;
-    const int regions = Count(table, "dollarRegionCount", Counted::Rows, 1);
-    for (int row = 0; row < regions; ++row) {
-        bounds.push_back(Int(table, row, "dropBallCount", 0));
-        where.emplace_back(row, "dropBallCount");
-    }
-    RequireRising(table, bounds, where);
-
-    const int bands = Count(table, "regionCount", Counted::Columns, 1);
-    for (int row = 0; row < regions; ++row) {
-        bounds.clear();
-        where.clear();
-        for (int band = 0; band < bands; ++band) {
-            const std::string column = "dollarScale" + std::to_string(band);
-            bounds.push_back(Int(table, row, column, 0));
-            where.emplace_back(row, column);
-            Int(table, row, "greenRate" + std::to_string(band));
-        }
-        RequireRising(table, bounds, where);
-    }
-}
-
-void TableLinter::LintZodiac(const DownData& table) {
-    const int groups = Count(table, "zodiacGroupCount", Counted::Columns, 1);
-    for (int g = 0; g < groups; ++g) {
-        WeightGroup(table, "zodiacGroup" + std::to_string(g), kSigns);
-    }
-
-    std::vector<std::optional<int>> bounds;
-    std::vector<std::pair<int, std::string>> where;
-    const int weightBounds = Count(table, "zodiacWeightCount", Counted::Columns, 1);
-    for (int i = 0; i < weightBounds; ++i) {
-        const std::string column = "zodiacWeight" + std::to_string(i);
-        bounds.push_back(Int(table, 0, column, 0));
-        where.emplace_back(0, column);
-        const std::optional<std::string> group = Text(table, 1, column);
-        bool known = false;
-        for (int g = 0; g < groups && group; ++g) {
-            known = known || *group == "zodiacGroup" + std::to_string(g);
-        }
-        if (group && !known) {
-            Fault(table, 1, column,
-                  "\"" + *group + "\" is not one of the " + std::to_string(groups) +
-                      " groups zodiacGroup0 ... (zodiacGroupCount)");
-        }
-    }
-    RequireRising(table, bounds, where);
-
-    int64_t reachable = 0;
-    bool starsComplete = true;
-    for (int row = 0; row < kSigns; ++row) {
-        const std::optional<int> stars = Int(table, row, "zodiacStarCount", 1);
-        starsComplete = starsComplete && stars.has_value();
-        reachable += stars.value_or(0);
-        Int(table, row, "zodiacRewardCount", 0);
-        if (const std::optional<int> kind = Int(table, row, "zodiacRewardType", 0)) {
-            if (*kind > kHighestZodiacPrizeKind) {
-                Fault(table, row, "zodiacRewardType",
-                      std::to_string(*kind) + " is not a prize kind (0 lottery, 1 dollars, 2 GC)");
-            }
-        }
-    }
-    // The game holds the points total at its cap, so signs beyond it could never all be completed.
-    if (starsComplete && reachable > GameSaveData::kMaxZodiacPoints) {
-        Fault(table, std::nullopt, "zodiacStarCount",
-              "the star counts add up to " + std::to_string(reachable) + ", more than the " +
-                  std::to_string(GameSaveData::kMaxZodiacPoints) + " points the game can count");
-    }
-    // The weight group is chosen by the points collected, which reach the sum of the star counts.
-    if (starsComplete && !bounds.empty() && bounds.back() && *bounds.back() < reachable) {
-        Fault(table, 0, where.back().second,
-              "the last bound " + std::to_string(*bounds.back()) +
-                  " is below the most points a player can collect (" + std::to_string(reachable) + ")");
-    }
+    Fault(table, row, name,
+          "\"" + group + "\" is not one of the " + std::to_string(count) + " groups " + column.groupStem +
+              "0 ... (" + (groups != nullptr ? groups->numberedBy : std::string()) + ")");
 }
 
 } // namespace tables

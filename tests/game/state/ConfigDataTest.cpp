@@ -128,7 +128,7 @@ TEST_F(ConfigDataTest, BadCellsAreLoggedAndTakeTheirFallbacks) {
         mLog.Contains("table \"config\" row 1 column \"dollarCount\": \"5k\" is not an integer; using -1"));
     EXPECT_TRUE(
         mLog.Contains("table \"config\" column \"insertAdCount\": count 40 does not fit the table; using 6"));
-    EXPECT_TRUE(mLog.Contains("row 1 column \"slotResult\": \"4/x/4\" is not three codes"));
+    EXPECT_TRUE(mLog.Contains("row 1 column \"slotResult\": \"4/x/4\" is not three symbol codes"));
     EXPECT_TRUE(mLog.Contains("\"javascript:alert(1)\" is not an http or https address"));
 }
 

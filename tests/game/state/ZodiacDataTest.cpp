@@ -139,8 +139,8 @@ TEST_F(ZodiacDataTest, GetAwardListFillsThePrizesOnceAndCopiesTheCollection) {
     EXPECT_EQ(mZodiac.arawdTypeDictionary.at("total"), 1);
     EXPECT_EQ(GameData::zodiacCollectDictionary.at("cancer"), 4);
     EXPECT_EQ(GameData::zodiacCollectAwardDictionary.at("gemini"), 3);
-    EXPECT_TRUE(
-        mLog.Contains("row 5 column \"zodiacRewardType\": kind 8 is not a lottery, dollar or GC prize"));
+    EXPECT_TRUE(mLog.Contains(
+        "row 5 column \"zodiacRewardType\": 8 is not a prize kind (0 lottery, 1 dollars, 2 GC); using 0"));
     EXPECT_TRUE(mLog.Contains("table \"zodiac\" row 6 column \"zodiacRewardCount\": \"\" is not an integer"));
 
     GameData::zodiacCollectList[3] = 9;
