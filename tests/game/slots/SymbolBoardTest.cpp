@@ -85,8 +85,6 @@ protected:
         mSavedNoRewards = std::exchange(config.slotDollarNoRewardList, {-1});
         mTable.dataName = "slot";
         mTable.Parse(AlwaysThreesTable());
-        // The reward control keeps the bounds it loaded first; an earlier test's must not name its groups.
-        mSavedReward = std::exchange(SingleData::Instance(), SingleData());
         SingleData::Instance().SetSlotTable(&mTable);
         Velmoor::ballTriggerAwardManager = std::make_unique<BallTriggerAwardManager>();
         Velmoor::eventManager.Register(EventKey::AutoSpraySmallBall,
@@ -100,7 +98,6 @@ protected:
         config.slotResult = mSavedScript;
         config.dollarCountList = mSavedDollarCounts;
         config.slotDollarNoRewardList = mSavedNoRewards;
-        SingleData::Instance() = std::move(mSavedReward);
         Velmoor::eventManager.ClearAll();
         Velmoor::ballTriggerAwardManager.reset();
     }
@@ -128,7 +125,6 @@ protected:
     std::vector<std::vector<int>> mSavedScript;
     std::vector<int> mSavedDollarCounts;
     std::vector<int> mSavedNoRewards;
-    SingleData mSavedReward;
 };
 
 TEST_F(SymbolBoardTest, MakesThreeReelsWithSymbolEightInFrontAndRandomFacesBehind) {
