@@ -124,13 +124,15 @@ void SymbolBoard::StartSlots() {
     if (Velmoor::effectManager && Velmoor::effectManager->effectSlotsStart) {
         Velmoor::effectManager->effectSlotsStart->Play();
     }
-    ++GameData::slotTotalCount;
+    GameData::slotTotalCount =
+        GameSaveData::AddCapped(GameData::slotTotalCount, 1, GameSaveData::kMaxSlotCount, "slotTotalCount");
     GetEngine().Settings().SetInt("slotTotalCount", GameData::slotTotalCount);
 }
 
 void SymbolBoard::StopSlots(const std::vector<std::any>& /*param*/) {
     Corvane::Share::StatisticSpeaker::Report("slot_end", "", "success");
-    ++GameData::totalSlotsCount;
+    GameData::totalSlotsCount =
+        GameSaveData::AddCapped(GameData::totalSlotsCount, 1, GameSaveData::kMaxSlotCount, "totalSlotsCount");
     GameSaveData::Instance().RequestSlotStart();
     RewardManager::Instance().AwardData(handList);
     slotsStart = false;

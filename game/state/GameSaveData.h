@@ -40,6 +40,8 @@ public:
     static constexpr int kMaxPartyTimeCount = 2'000'000'000;
     /// "wheelTotalwinTotalCount"
     static constexpr int kMaxWheelWinCount = 2'000'000'000;
+    /// "slotTotalCount" (spins started) and "totalSlotsCount" (spins finished today)
+    static constexpr int kMaxSlotCount = 2'000'000'000;
     /// GameData::zodiacBallCount, the points of all twelve signs together; the zodiac table's star counts
     /// must not add up to more (velmoor-tables lint checks).
     static constexpr int kMaxZodiacPoints = 2'000'000'000;

@@ -121,7 +121,8 @@ void StopClip(std::string_view name) {
 void Velmoor::Start() {
     engine::Engine& engine = GetEngine();
     engine::SettingsStore& store = engine.Settings();
-    GameData::totalSlotsCount = store.GetInt("totalSlotsCount");
+    GameData::totalSlotsCount =
+        GameSaveData::ReadCapped(store, "totalSlotsCount", GameSaveData::kMaxSlotCount);
     GameData::surplusAddBallCount = StoredSurplusAddBallCount(store);
     GameData::lastLoginDate = store.GetInt("lastLoginDate");
 
@@ -136,7 +137,7 @@ void Velmoor::Start() {
     }
     Corvane::Share::StatisticSpeaker::Report("into_game_successed", "", "success");
     WheelData::Instance().InitData();
-    GameData::slotTotalCount = store.GetInt("slotTotalCount");
+    GameData::slotTotalCount = GameSaveData::ReadCapped(store, "slotTotalCount", GameSaveData::kMaxSlotCount);
 
     HttpManager::Instance().InitDataAsync();
     HttpManager::Instance().InitMarqueeDataAsync();

@@ -14,6 +14,7 @@
 #include "game/state/ConfigData.h"
 #include "game/state/DownData.h"
 #include "game/state/GameData.h"
+#include "game/state/GameSaveData.h"
 #include "game/state/SingleData.h"
 #include "game/table/BallTriggerAwardManager.h"
 #include "game/table/EventKey.h"
@@ -231,6 +232,18 @@ TEST_F(SymbolBoardTest, ScriptedHandsComeFirstThenTheRewardControlDecides) {
     EXPECT_EQ(GameData::slotTotalCount, 4);
     EXPECT_EQ(GameData::totalSlotsCount, 4);
     EXPECT_EQ(engine.Settings().GetInt("slotTotalCount"), 4);
+}
+
+TEST_F(SymbolBoardTest, SpinCountsStopAtTheirCap) {
+    ConfigData::Instance().slotResult = {{1, 2, 3}};
+    GameData::slotTotalCount = GameSaveData::kMaxSlotCount;
+    GameData::totalSlotsCount = GameSaveData::kMaxSlotCount;
+    Velmoor::ballTriggerAwardManager->slotsTime = 1;
+    board->StartSlots();
+    engine.RunFor(2.8);
+    EXPECT_EQ(GameData::slotTotalCount, GameSaveData::kMaxSlotCount);
+    EXPECT_EQ(GameData::totalSlotsCount, GameSaveData::kMaxSlotCount);
+    EXPECT_EQ(engine.Settings().GetInt("slotTotalCount"), GameSaveData::kMaxSlotCount);
 }
 
 TEST_F(SymbolBoardTest, AnOwedSpinStartsAsSoonAsTheRunningOneEnds) {
