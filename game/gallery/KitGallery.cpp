@@ -18,6 +18,8 @@
 #include "game/gallery/GalleryPopView.h"
 #include "game/gallery/GalleryStatus.h"
 #include "game/gallery/GalleryWidgets.h"
+#include "game/slots/BinkoCardSection.h"
+#include "game/slots/SlotMachineSection.h"
 
 #include <memory>
 #include <string>
@@ -182,14 +184,29 @@ void BuildAdvert(SceneObject& stage) {
                           kMuted);
 }
 
+// ---- The game kits: a reel machine and a bingo card, scaled into their cells -----------------------------
+
+void Fit(SceneObject* section, float scale) {
+    if (section != nullptr) {
+        section->GetTransform().SetLocalScale({scale, scale, 1.0f});
+    }
+}
+
+void BuildReels(SceneObject& stage) {
+    Fit(SlotMachineSection::Create(stage), 0.52f); // 600 x 440 into the 320 x 300 stage
+}
+
+void BuildBingo(SceneObject& stage) {
+    Fit(BinkoCardSection::Create(stage), 0.39f); // 600 x 760
+}
+
 } // namespace
 
 const std::vector<KitGallerySection>& KitGallery::Sections() {
     static const std::vector<KitGallerySection> sSections = {
-        {"views", "Views on layers", BuildViews},
-        {"pagelist", "Page list", BuildPages},
-        {"sprite", "Sprite animation", BuildSprite},
-        {"advert", "Advert button", BuildAdvert},
+        {"views", "Views on layers", BuildViews},    {"pagelist", "Page list", BuildPages},
+        {"sprite", "Sprite animation", BuildSprite}, {"advert", "Advert button", BuildAdvert},
+        {"reels", "Reel machine", BuildReels},       {"bingo", "Bingo card", BuildBingo},
     };
     return sSections;
 }

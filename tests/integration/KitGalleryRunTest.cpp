@@ -36,6 +36,10 @@ TEST(KitGalleryRunTest, AScriptOpensAndClosesTheViewsAndWatchesAnAdvert) {
         // The stand-in's advert runs for 5 s; the manager then loads the next one.
         {"wait 8", {{"ok", true}}},
         {"find KitGallery/advert/stage/adBtn/Show", {{"active", true}}},
+        // The game kits: a spin of the reel machine and a marked bingo card.
+        {"click KitGallery/reels/stage/SlotMachineSection/spin", {{"ok", true}}},
+        {"click KitGallery/bingo/stage/BinkoCardSection/mark", {{"ok", true}}},
+        {"wait 3", {{"ok", true}}},
         {"quit", {{"ok", true}}},
     };
     std::string script;
