@@ -1,5 +1,6 @@
 #include "app/SessionReport.h"
 
+#include "engine/base/HtmlText.h"
 #include "game/state/DownData.h"
 #include "game/state/GameConstData.h"
 #include "game/ui/NumberText.h"
@@ -125,29 +126,6 @@ std::string Seconds(double seconds) {
     return text;
 }
 
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 struct Series {
     std::string name;
     std::string colour;
@@ -227,12 +205,14 @@ std::string Plot(const Chart& chart, const std::vector<double>& times) {
     };
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
         << "\" viewBox=\"0 0 " << width << " " << height << "\" role=\"img\" aria-label=\""
-        << Escape(chart.title) << "\">\n";
-    svg << "<text x=\"" << left << "\" y=\"18\" class=\"t\">" << Escape(chart.title) << "</text>\n";
+        << engine::HtmlText::Escape(chart.title) << "\">\n";
+    svg << "<text x=\"" << left << "\" y=\"18\" class=\"t\">" << engine::HtmlText::Escape(chart.title)
+        << "</text>\n";
     for (double v = minValue; v <= maxValue + valueStep * 1e-6; v += valueStep) {
         svg << "<line x1=\"" << left << "\" y1=\"" << at(y(v)) << "\" x2=\"" << width - right << "\" y2=\""
             << at(y(v)) << "\" class=\"grid\"/><text x=\"" << left - 6 << "\" y=\"" << at(y(v) + 4)
-            << "\" class=\"l\" text-anchor=\"end\">" << Escape(chart.label(v)) << "</text>\n";
+            << "\" class=\"l\" text-anchor=\"end\">" << engine::HtmlText::Escape(chart.label(v))
+            << "</text>\n";
     }
     for (double m = 0.0; m <= minutes + timeStep * 1e-6; m += timeStep) {
         const double px = x(m * 60.0);
@@ -260,8 +240,8 @@ std::string Plot(const Chart& chart, const std::vector<double>& times) {
             const double legendY = top + 16.0 * static_cast<double>(k) + 8.0;
             svg << "<rect x=\"" << width - right + 12 << "\" y=\"" << legendY - 9
                 << "\" width=\"12\" height=\"12\" fill=\"" << s.colour << "\"/><text x=\""
-                << width - right + 30 << "\" y=\"" << legendY + 1 << "\" class=\"l\">" << Escape(s.name)
-                << "</text>\n";
+                << width - right + 30 << "\" y=\"" << legendY + 1 << "\" class=\"l\">"
+                << engine::HtmlText::Escape(s.name) << "</text>\n";
         }
     }
     svg << "</svg>\n";
@@ -415,9 +395,11 @@ std::string SessionReport::Html() const {
                   static_cast<unsigned long long>(seed), seconds);
     page << head << "<table>\n";
     for (const auto& [label, value] : Facts(*this)) {
-        page << "<tr><th>" << Escape(label) << "</th><td>" << Escape(value) << "</td></tr>\n";
+        page << "<tr><th>" << engine::HtmlText::Escape(label) << "</th><td>"
+             << engine::HtmlText::Escape(value) << "</td></tr>\n";
     }
-    page << "<tr><th>wall time</th><td>" << Escape(WallTime(*this)) << "</td></tr>\n</table>\n";
+    page << "<tr><th>wall time</th><td>" << engine::HtmlText::Escape(WallTime(*this))
+         << "</td></tr>\n</table>\n";
     std::vector<double> times;
     // Each balance on its own scale: on one shared axis the smaller ones would lie flat.
     std::vector<Chart> balances = {

@@ -14,12 +14,12 @@
 #include "framework/ui/UPageFixList.h"
 #include "framework/ui/UScale.h"
 #include "framework/ui/USpriteAnimationStep.h"
+#include "game/gallery/BinkoCardSection.h"
 #include "game/gallery/GalleryBackView.h"
 #include "game/gallery/GalleryPopView.h"
 #include "game/gallery/GalleryStatus.h"
 #include "game/gallery/GalleryWidgets.h"
-#include "game/slots/BinkoCardSection.h"
-#include "game/slots/SlotMachineSection.h"
+#include "game/gallery/SlotMachineSection.h"
 
 #include <memory>
 #include <string>

@@ -1,5 +1,6 @@
 #include "tools/sim/EconomyReport.h"
 
+#include "engine/base/HtmlText.h"
 #include "tools/sim/SessionRunner.h"
 
 #include <nlohmann/json.hpp>
@@ -18,29 +19,6 @@ const char* kColours[] = {"#4e79a7", "#e15759", "#59a14f", "#f28e2b", "#b07aa1",
 
 const char* Colour(size_t variant) {
     return kColours[variant % std::size(kColours)];
-}
-
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
 }
 
 /// A CSV cell: quoted when it holds a separator, a quote or a line break.
@@ -191,7 +169,7 @@ std::string BoxPlots(const std::vector<EconomyReport::Spread>& spreads, const st
         const double y = 6.0 + row * static_cast<double>(k);
         const double mid = y + row / 2.0 - 3.0;
         svg << "<text x=\"" << left - 6 << "\" y=\"" << Fixed(mid + 4, 1)
-            << "\" class=\"l\" text-anchor=\"end\">" << Escape(names[k]) << "</text>\n";
+            << "\" class=\"l\" text-anchor=\"end\">" << engine::HtmlText::Escape(names[k]) << "</text>\n";
         if (s.n == 0) {
             continue;
         }
@@ -213,7 +191,8 @@ std::string BoxPlots(const std::vector<EconomyReport::Spread>& spreads, const st
     for (int i = 0; i <= 4; ++i) {
         const double v = low + (high - low) * i / 4.0;
         svg << "<text x=\"" << Fixed(x(v), 1) << "\" y=\"" << axisY + 12
-            << "\" class=\"l\" text-anchor=\"middle\">" << Escape(Told(v, unit)) << "</text>\n";
+            << "\" class=\"l\" text-anchor=\"middle\">" << engine::HtmlText::Escape(Told(v, unit))
+            << "</text>\n";
     }
     svg << "</svg>\n";
     return svg.str();
@@ -383,8 +362,9 @@ std::string EconomyReport::Html() const {
     }
     page << "</p>\n<table><tr><th>variant</th><th>tables</th><th>sessions played</th></tr>\n";
     for (size_t v = 0; v < mPlan.variants.size(); ++v) {
-        page << "<tr><td><span style=\"color:" << Colour(v) << "\">&#9632;</span> " << Escape(names[v])
-             << "</td><td>" << Escape(mPlan.variants[v].tables) << "</td><td class=\"n\">"
+        page << "<tr><td><span style=\"color:" << Colour(v) << "\">&#9632;</span> "
+             << engine::HtmlText::Escape(names[v]) << "</td><td>"
+             << engine::HtmlText::Escape(mPlan.variants[v].tables) << "</td><td class=\"n\">"
              << mValues[v].size() << "</td></tr>\n";
     }
     page << "</table>\n";
@@ -392,8 +372,9 @@ std::string EconomyReport::Html() const {
         page << "<h2>Sessions that did not play</h2>\n<table><tr><th>variant</th><th>seed</th><th>cause</th>"
              << "<th>log</th></tr>\n";
         for (const Failure& f : mFailures) {
-            page << "<tr><td>" << Escape(f.variant) << "</td><td class=\"n\">" << f.seed << "</td><td>"
-                 << Escape(f.cause) << "</td><td>" << Escape(f.log) << "</td></tr>\n";
+            page << "<tr><td>" << engine::HtmlText::Escape(f.variant) << "</td><td class=\"n\">" << f.seed
+                 << "</td><td>" << engine::HtmlText::Escape(f.cause) << "</td><td>"
+                 << engine::HtmlText::Escape(f.log) << "</td></tr>\n";
         }
         page << "</table>\n";
     }
@@ -401,7 +382,7 @@ std::string EconomyReport::Html() const {
             "the "
             "mean.";
     if (mPlan.variants.size() > 1) {
-        page << " The difference is each variant's mean minus " << Escape(names[0])
+        page << " The difference is each variant's mean minus " << engine::HtmlText::Escape(names[0])
              << "'s over the seeds both played, with its 95 % interval (Student's t on the per-seed "
                 "differences); "
                 "an interval that holds 0 is noise.";
@@ -416,15 +397,16 @@ std::string EconomyReport::Html() const {
         for (size_t v = 0; v < mPlan.variants.size(); ++v) {
             spreads.push_back(SpreadOf(v, figure.key));
         }
-        page << "<tr><th>" << Escape(figure.title) << "</th><td>" << BoxPlots(spreads, names, figure.unit)
-             << "</td><td>";
+        page << "<tr><th>" << engine::HtmlText::Escape(figure.title) << "</th><td>"
+             << BoxPlots(spreads, names, figure.unit) << "</td><td>";
         for (size_t v = 0; v < spreads.size(); ++v) {
             const Spread& s = spreads[v];
-            page << (v == 0 ? "" : "<br>") << Escape(names[v]) << ": "
+            page << (v == 0 ? "" : "<br>") << engine::HtmlText::Escape(names[v]) << ": "
                  << (s.n == 0 ? std::string("none")
-                              : Escape(Told(s.p50, figure.unit) + " [" + Told(s.p25, figure.unit) + " – " +
-                                       Told(s.p75, figure.unit) + "] (" + Told(s.p5, figure.unit) + " – " +
-                                       Told(s.p95, figure.unit) + ")"));
+                              : engine::HtmlText::Escape(
+                                    Told(s.p50, figure.unit) + " [" + Told(s.p25, figure.unit) + " – " +
+                                    Told(s.p75, figure.unit) + "] (" + Told(s.p5, figure.unit) + " – " +
+                                    Told(s.p95, figure.unit) + ")"));
         }
         page << "</td>";
         if (mPlan.variants.size() > 1) {
@@ -432,13 +414,14 @@ std::string EconomyReport::Html() const {
             for (size_t v = 1; v < mPlan.variants.size(); ++v) {
                 const Difference d = DifferenceOf(v, figure.key);
                 const bool moved = d.n >= 2 && (d.low > 0.0 || d.high < 0.0);
-                page << (v == 1 ? "" : "<br>") << Escape(names[v]) << ": ";
+                page << (v == 1 ? "" : "<br>") << engine::HtmlText::Escape(names[v]) << ": ";
                 if (d.n < 2) {
                     page << "too few seeds";
                 } else {
                     page << "<span class=\"" << (moved ? "moved" : "noise") << "\">"
-                         << Escape(Signed(d.mean, figure.unit) + " (" + Signed(d.low, figure.unit) + " … " +
-                                   Signed(d.high, figure.unit) + ")")
+                         << engine::HtmlText::Escape(Signed(d.mean, figure.unit) + " (" +
+                                                     Signed(d.low, figure.unit) + " … " +
+                                                     Signed(d.high, figure.unit) + ")")
                          << "</span>";
                 }
             }
@@ -536,7 +519,8 @@ std::string EconomyReport::BalanceBands(size_t balance) const {
         const double legendY = top + 18.0 * static_cast<double>(v) + 8.0;
         svg << "<rect x=\"" << width - right + 12 << "\" y=\"" << legendY - 9
             << "\" width=\"12\" height=\"12\" fill=\"" << Colour(v) << "\"/><text x=\"" << width - right + 30
-            << "\" y=\"" << legendY + 1 << "\" class=\"l\">" << Escape(mPlan.variants[v].name) << "</text>\n";
+            << "\" y=\"" << legendY + 1 << "\" class=\"l\">"
+            << engine::HtmlText::Escape(mPlan.variants[v].name) << "</text>\n";
     }
     svg << "<text x=\"" << width - right + 12 << "\" y=\""
         << top + 18.0 * static_cast<double>(bands.size()) + 14

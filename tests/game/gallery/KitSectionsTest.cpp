@@ -1,10 +1,10 @@
 #include "engine/base/Random.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/slots/BinkoCardSection.h"
+#include "game/gallery/BinkoCardSection.h"
+#include "game/gallery/SlotMachineSection.h"
 #include "game/slots/BinkoLine.h"
 #include "game/slots/SlotMachine.h"
-#include "game/slots/SlotMachineSection.h"
 #include "tests/engine/ui/UiFixture.h"
 #include "tests/support/WaitUntil.h"
 

@@ -1,4 +1,4 @@
-#include "game/slots/SlotMachineSection.h"
+#include "game/gallery/SlotMachineSection.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -7,6 +7,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/gallery/GalleryWidgets.h"
 #include "game/slots/SlotMachine.h"
 
 #include <string>
@@ -18,39 +19,22 @@ constexpr float kItemDistance = 130.0f;
 constexpr int kItemCount = 6;
 constexpr float kReelGap = 150.0f;
 
-engine::SceneObject* MakeRect(engine::SceneObject* parent, const std::string& name, engine::Vector2 centre,
-                              engine::Vector2 size) {
-    engine::SceneObject* object = engine::Engine::Current().CreateObject(name, parent);
-    engine::RectTransform& rect = engine::RectTransform::Of(*object);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(centre);
-    return object;
-}
-
-engine::Text* MakeLabel(engine::SceneObject* parent, const std::string& name, engine::Vector2 centre,
-                        engine::Vector2 size, const std::string& text) {
-    engine::Text* label = MakeRect(parent, name, centre, size)->AddComponent<engine::Text>();
-    label->SetFontSize(32);
-    label->SetAlignment(engine::TextAnchor::MiddleCenter);
-    label->SetColor(engine::Color(1.0f, 1.0f, 1.0f));
-    label->SetText(text);
-    return label;
-}
-
 } // namespace
 
 engine::SceneObject* SlotMachineSection::Create(engine::SceneObject& parent) {
-    engine::SceneObject* root = MakeRect(&parent, "SlotMachineSection", {0.0f, 0.0f}, {600.0f, 440.0f});
+    engine::SceneObject* root =
+        GalleryWidgets::Rect(&parent, "SlotMachineSection", {0.0f, 0.0f}, {600.0f, 440.0f});
     root->AddComponent<engine::Image>()->SetColor(engine::Color::FromBytes(40, 24, 70));
     // The section's component is added last, inactive, so the reels exist when it is configured.
-    engine::SceneObject* window = MakeRect(root, "window", {0.0f, 50.0f}, {460.0f, 140.0f});
+    engine::SceneObject* window = GalleryWidgets::Rect(root, "window", {0.0f, 50.0f}, {460.0f, 140.0f});
     window->AddComponent<engine::Image>()->SetColor(engine::Color::FromBytes(230, 224, 240));
     window->AddComponent<engine::Mask>();
     for (int reelIndex = 0; reelIndex < kReelCount; ++reelIndex) {
         const std::string name = "reel" + std::to_string(reelIndex + 1);
-        engine::SceneObject* column = MakeRect(
+        engine::SceneObject* column = GalleryWidgets::Rect(
             window, name, {(static_cast<float>(reelIndex) - 1.0f) * kReelGap, 0.0f}, {kItemSize, 0.0f});
-        engine::SceneObject* item = MakeRect(column, "item", {0.0f, 0.0f}, {kItemSize, kItemSize});
+        engine::SceneObject* item =
+            GalleryWidgets::Rect(column, "item", {0.0f, 0.0f}, {kItemSize, kItemSize});
         item->AddComponent<engine::Image>();
         column->SetActive(false);
         auto* reel = column->AddComponent<Corvane::Kit::SlotMachine>();
@@ -64,11 +48,11 @@ engine::SceneObject* SlotMachineSection::Create(engine::SceneObject& parent) {
         reel->mDefaultItem.Set(item);
         column->SetActive(true);
     }
-    MakeLabel(root, "status", {0.0f, -70.0f}, {560.0f, 50.0f}, "Press spin");
-    engine::SceneObject* spin = MakeRect(root, "spin", {0.0f, -160.0f}, {220.0f, 80.0f});
+    GalleryWidgets::Label(root, "status", {0.0f, -70.0f}, {560.0f, 50.0f}, "Press spin", 32);
+    engine::SceneObject* spin = GalleryWidgets::Rect(root, "spin", {0.0f, -160.0f}, {220.0f, 80.0f});
     spin->AddComponent<engine::Image>()->SetColor(engine::Color::FromBytes(220, 60, 60));
     spin->AddComponent<engine::Button>();
-    MakeLabel(spin, "label", {0.0f, 0.0f}, {220.0f, 80.0f}, "SPIN");
+    GalleryWidgets::Label(spin, "label", {0.0f, 0.0f}, {220.0f, 80.0f}, "SPIN", 32);
     auto* section = root->AddComponent<SlotMachineSection>();
     for (int reelIndex = 0; reelIndex < kReelCount; ++reelIndex) {
         section->Reel(reelIndex)->SetCallback(

@@ -1,4 +1,4 @@
-#include "game/slots/BinkoCardSection.h"
+#include "game/gallery/BinkoCardSection.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/gallery/GalleryWidgets.h"
 #include "game/slots/Binko5x5.h"
 
 #include <set>
@@ -20,44 +21,28 @@ const engine::Color kUnmarked = engine::Color::FromBytes(90, 90, 110);
 const engine::Color kLeftShare = engine::Color::FromBytes(240, 190, 40);
 const engine::Color kRightShare = engine::Color::FromBytes(60, 140, 240);
 
-engine::SceneObject* MakeRect(engine::SceneObject* parent, const std::string& name, engine::Vector2 centre,
-                              engine::Vector2 size) {
-    engine::SceneObject* object = engine::Engine::Current().CreateObject(name, parent);
-    engine::RectTransform& rect = engine::RectTransform::Of(*object);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(centre);
-    return object;
-}
-
-engine::Text* MakeLabel(engine::SceneObject* parent, const std::string& name, engine::Vector2 centre,
-                        engine::Vector2 size, const std::string& text) {
-    engine::Text* label = MakeRect(parent, name, centre, size)->AddComponent<engine::Text>();
-    label->SetFontSize(32);
-    label->SetAlignment(engine::TextAnchor::MiddleCenter);
-    label->SetColor(engine::Color(1.0f, 1.0f, 1.0f));
-    label->SetText(text);
-    return label;
-}
-
 } // namespace
 
 engine::SceneObject* BinkoCardSection::Create(engine::SceneObject& parent) {
-    engine::SceneObject* root = MakeRect(&parent, "BinkoCardSection", {0.0f, 0.0f}, {600.0f, 760.0f});
+    engine::SceneObject* root =
+        GalleryWidgets::Rect(&parent, "BinkoCardSection", {0.0f, 0.0f}, {600.0f, 760.0f});
     root->AddComponent<engine::Image>()->SetColor(engine::Color::FromBytes(24, 40, 70));
-    engine::SceneObject* card = MakeRect(root, "card", {0.0f, 100.0f}, {5 * kCellPitch, 5 * kCellPitch});
+    engine::SceneObject* card =
+        GalleryWidgets::Rect(root, "card", {0.0f, 100.0f}, {5 * kCellPitch, 5 * kCellPitch});
     for (int cell = 0; cell < Corvane::Kit::Binko5x5::kGridCount; ++cell) {
         const float x = static_cast<float>(cell % 5 - 2) * kCellPitch;
         const float y = static_cast<float>(2 - cell / 5) * kCellPitch;
         engine::SceneObject* object =
-            MakeRect(card, "cell" + std::to_string(cell), {x, y}, {kCellSize, kCellSize});
+            GalleryWidgets::Rect(card, "cell" + std::to_string(cell), {x, y}, {kCellSize, kCellSize});
         object->AddComponent<engine::Image>()->SetColor(kUnmarked);
-        MakeLabel(object, "label", {0.0f, 0.0f}, {kCellSize, kCellSize}, std::to_string(cell + 1));
+        GalleryWidgets::Label(object, "label", {0.0f, 0.0f}, {kCellSize, kCellSize}, std::to_string(cell + 1),
+                              32);
     }
-    MakeLabel(root, "status", {0.0f, -240.0f}, {560.0f, 50.0f}, "Press mark");
-    engine::SceneObject* mark = MakeRect(root, "mark", {0.0f, -320.0f}, {220.0f, 80.0f});
+    GalleryWidgets::Label(root, "status", {0.0f, -240.0f}, {560.0f, 50.0f}, "Press mark", 32);
+    engine::SceneObject* mark = GalleryWidgets::Rect(root, "mark", {0.0f, -320.0f}, {220.0f, 80.0f});
     mark->AddComponent<engine::Image>()->SetColor(engine::Color::FromBytes(60, 170, 90));
     mark->AddComponent<engine::Button>();
-    MakeLabel(mark, "label", {0.0f, 0.0f}, {220.0f, 80.0f}, "MARK");
+    GalleryWidgets::Label(mark, "label", {0.0f, 0.0f}, {220.0f, 80.0f}, "MARK", 32);
     auto* section = root->AddComponent<BinkoCardSection>();
     mark->GetComponent<engine::Button>()->OnClick().AddListener(
         [handle = engine::Handle<BinkoCardSection>(section)] {
