@@ -1,5 +1,6 @@
 // Runs the real velmoor-tables executable over the shipped tables and broken copies of them.
 #include "tests/support/RunCommand.h"
+#include "tests/support/TableCopy.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -50,61 +51,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 // A copy of the shipped tables as rows of cells, edited and written to a temporary folder.
-class TableCopy {
-public:
-    TableCopy() {
-        for (const char* name : {"config", "slot", "wheel", "zodiac"}) {
-            std::ifstream in(kShippedTables + "/" + name + ".txt");
-            std::vector<std::vector<std::string>>& rows = mTables[name];
-            for (std::string line; std::getline(in, line);) {
-                std::vector<std::string>& cells = rows.emplace_back();
-                std::stringstream split(line);
-                for (std::string cell; std::getline(split, cell, ',');) {
-                    cells.push_back(cell);
-                }
-                if (line.ends_with(',')) {
-                    cells.emplace_back();
-                }
-            }
-        }
-    }
-
-    void SetCell(const std::string& table, int row, const std::string& column, const std::string& value) {
-        mTables[table][row + 1][ColumnIndex(table, column)] = value;
-    }
-    void RemoveColumn(const std::string& table, const std::string& column) {
-        const size_t index = ColumnIndex(table, column);
-        for (std::vector<std::string>& cells : mTables[table]) {
-            cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(index));
-        }
-    }
-    void RemoveTable(const std::string& table) { mTables.erase(table); }
-
-    /// Writes the tables and returns the folder.
-    std::string Write() {
-        for (const auto& [name, rows] : mTables) {
-            std::ofstream out(mDir.File(name + ".txt"));
-            for (const std::vector<std::string>& cells : rows) {
-                for (size_t c = 0; c < cells.size(); ++c) {
-                    out << (c > 0 ? "," : "") << cells[c];
-                }
-                out << "\n";
-            }
-        }
-        return mDir.Str();
-    }
-
-private:
-    size_t ColumnIndex(const std::string& table, const std::string& column) {
-        const std::vector<std::string>& header = mTables[table].front();
-        const auto found = std::find(header.begin(), header.end(), column);
-        EXPECT_NE(found, header.end()) << table << " has no column " << column;
-        return static_cast<size_t>(found - header.begin());
-    }
-
-    testsupport::TempDir mDir;
-    std::map<std::string, std::vector<std::vector<std::string>>> mTables;
-};
+using testsupport::TableCopy;
 
 // "label: COUNT (PCT%)"; returns COUNT.
 int64_t ShareCount(const std::string& line, const std::string& label) {
@@ -173,7 +120,9 @@ TEST(TablesToolTest, LintNamesTheTableRowAndColumnOfEachFault) {
     for (const Case& c : cases) {
         TableCopy copy;
         c.breakIt(copy);
-        const std::string dir = copy.Write();
+        testsupport::TempDir folder;
+        copy.WriteTo(folder.Path());
+        const std::string dir = folder.Str();
         const ToolResult r = RunTool("lint " + dir);
         EXPECT_EQ(r.status, 1) << c.what;
         const std::string output = Joined(r.lines);

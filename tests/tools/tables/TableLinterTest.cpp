@@ -11,6 +11,7 @@
 #include "game/state/ZodiacData.h"
 #include "tests/game/state/GameStateGuard.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TableCopy.h"
 #include "tests/support/TempDir.h"
 #include "tools/tables/TableFolder.h"
 
@@ -27,68 +28,14 @@
 
 namespace {
 
-const std::string kShippedTables = std::string(VELMOOR_SOURCE_ASSETS) + "/data";
-
-using Rows = std::vector<std::vector<std::string>>;
-
 // The shipped tables as rows of cells, edited and written to a temporary folder.
-class TableCopy {
-public:
-    TableCopy() {
-        for (std::string_view name : tables::TableFolder::kNames) {
-            std::ifstream in(kShippedTables + "/" + tables::TableFolder::FileName(name));
-            Rows& rows = mTables[std::string(name)];
-            for (std::string line; std::getline(in, line);) {
-                std::vector<std::string>& cells = rows.emplace_back();
-                std::stringstream split(line);
-                for (std::string cell; std::getline(split, cell, ',');) {
-                    cells.push_back(cell);
-                }
-                if (line.ends_with(',')) {
-                    cells.emplace_back();
-                }
-            }
-        }
-    }
+using testsupport::TableCopy;
 
-    void SetCell(const std::string& table, int row, const std::string& column, const std::string& value) {
-        mTables[table][static_cast<size_t>(row) + 1][ColumnIndex(table, column)] = value;
-    }
-    void RemoveColumn(const std::string& table, const std::string& column) {
-        const auto index = static_cast<std::ptrdiff_t>(ColumnIndex(table, column));
-        for (std::vector<std::string>& cells : mTables[table]) {
-            cells.erase(cells.begin() + index);
-        }
-    }
-    /// Gives the last row of the table another id, so that its own row is missing.
-    void RenumberLastRow(const std::string& table, const std::string& id) {
-        mTables[table].back().front() = id;
-    }
-
-    /// Writes the tables to `dir` and loads them as the lint does.
-    void Load(const testsupport::TempDir& dir, tables::TableFolder& folder) const {
-        for (const auto& [name, rows] : mTables) {
-            std::ofstream out(dir.File(tables::TableFolder::FileName(name)));
-            for (const std::vector<std::string>& cells : rows) {
-                for (size_t c = 0; c < cells.size(); ++c) {
-                    out << (c > 0 ? "," : "") << cells[c];
-                }
-                out << "\n";
-            }
-        }
-        ASSERT_TRUE(folder.Load(dir.Str()).empty());
-    }
-
-private:
-    size_t ColumnIndex(const std::string& table, const std::string& column) {
-        const std::vector<std::string>& header = mTables[table].front();
-        const auto found = std::find(header.begin(), header.end(), column);
-        EXPECT_NE(found, header.end()) << table << " has no column " << column;
-        return static_cast<size_t>(found - header.begin());
-    }
-
-    std::map<std::string, Rows> mTables;
-};
+/// Writes the tables to `dir` and loads them as the lint does.
+void Load(const TableCopy& copy, const testsupport::TempDir& dir, tables::TableFolder& folder) {
+    copy.WriteTo(dir.Path());
+    ASSERT_TRUE(folder.Load(dir.Str()).empty());
+}
 
 // What the game's loaders make of the four tables.
 struct Loaded {
@@ -131,7 +78,7 @@ protected:
 TEST_F(TableLinterTest, ShippedTablesAreCleanAndLoadWithoutAWarning) {
     testsupport::TempDir dir;
     tables::TableFolder folder;
-    TableCopy().Load(dir, folder);
+    Load(TableCopy(), dir, folder);
     EXPECT_EQ(Joined(tables::TableLinter().Lint(folder)), "");
 
     testsupport::LogCapture log;
@@ -233,7 +180,7 @@ TEST_F(TableLinterTest, LintAndLoadersAgreeOnEachBrokenCell) {
         c.breakIt(copy);
         testsupport::TempDir dir;
         tables::TableFolder folder;
-        copy.Load(dir, folder);
+        Load(copy, dir, folder);
 
         const std::vector<std::string> faults = tables::TableLinter().Lint(folder);
         EXPECT_NE(std::find(faults.begin(), faults.end(), c.fault), faults.end()) << Joined(faults);
