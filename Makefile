@@ -35,7 +35,7 @@ sanitize: deps
 	ctest --preset sanitize -j $(JOBS)
 
 bench: build
-	for b in build/default/bench/bench_*; do echo "== $$b"; GALLIUM_NOOP=1 $$b; done
+	status=0; for b in build/default/bench/bench_*; do echo "== $$b"; GALLIUM_NOOP=1 $$b || status=1; done; exit $$status
 
 clean:
 	rm -rf build
