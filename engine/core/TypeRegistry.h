@@ -32,6 +32,21 @@ public:
                                   Entry{[] { return std::make_unique<T>(); }, std::move(loader), typeid(T)});
     }
 
+    /// Registers T under `name` with the fields of the type registered as `baseName`, which T derives from
+    /// and adds no fields to (a named subclass of a widget). False, and nothing registered, when
+    /// `baseName` is unknown: register the base first.
+    template <class T> bool RegisterLike(std::string name, std::string_view baseName) {
+        auto base = mEntries.find(baseName);
+        if (base == mEntries.end()) {
+            return false;
+        }
+        // The base's loader casts the component to the base type, which a T is.
+        Loader loader = base->second.loader;
+        mEntries.insert_or_assign(std::move(name),
+                                  Entry{[] { return std::make_unique<T>(); }, std::move(loader), typeid(T)});
+        return true;
+    }
+
     bool Contains(std::string_view name) const { return mEntries.find(name) != mEntries.end(); }
     /// A new component of this type with `fields` applied, or nullptr for an unknown name. Field errors
     /// are appended to `errors`; the reference fields read are appended to `refs` when given.

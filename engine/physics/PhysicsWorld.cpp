@@ -28,4 +28,16 @@ int PhysicsWorld::ObjectCount() const {
     return mImpl->ObjectCount();
 }
 
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance) {
+    const Vector3 direction = ray.direction.Normalized();
+    if (!(maxDistance > 0.0f) || direction.SqrLength() == 0.0f) {
+        return std::nullopt;
+    }
+    RaycastHit hit;
+    if (!mImpl->Raycast(ray.origin, direction * maxDistance, hit)) {
+        return std::nullopt;
+    }
+    return hit;
+}
+
 } // namespace engine

@@ -2,9 +2,11 @@
 
 #include "engine/core/EngineModule.h"
 #include "engine/core/EngineService.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
 
 #include <memory>
+#include <optional>
 
 namespace engine {
 
@@ -12,6 +14,20 @@ class Collider;
 class Engine;
 class PhysicsWorldImpl;
 class RigidBody;
+class SceneObject;
+
+/// The nearest collider a ray meets.
+struct RaycastHit {
+    /// The object whose collider or rigid body was hit.
+    SceneObject* object = nullptr;
+    /// The collider hit (of a body with several colliders, its first solid one).
+    Collider* collider = nullptr;
+    /// Where the ray meets the surface and the surface's outward normal there, in world space.
+    Vector3 point;
+    Vector3 normal;
+    /// World units from the ray's origin.
+    float distance = 0.0f;
+};
 
 /// The engine's Bullet world: one per engine, created on first use through engine.Service<PhysicsWorld>()
 /// (the physics components do that themselves). Each fixed step it pushes transforms that code moved into
@@ -45,6 +61,10 @@ public:
     Vector3 Gravity() const;
     /// Number of collision objects in the world: rigid bodies plus colliders standing on their own.
     int ObjectCount() const;
+    /// The nearest collider, trigger or solid, that the ray meets within maxDistance world units (none for a
+    /// zero direction). Colliders and dynamic bodies placed by code since the last step are met where they
+    /// now are, kinematic bodies where the last step took them; inactive objects are not in the world.
+    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance);
 
 private:
     friend class Collider;

@@ -63,6 +63,13 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
     return t.Position() + t.Rotation() * local;
 }
 
+Ray Camera::ScreenPointToRay(const Vector2& screen) const {
+    // Two depths one unit apart give the direction for a perspective and an orthographic view alike.
+    const Vector3 nearPoint = ScreenToWorldPoint({screen.x, screen.y, mNear});
+    const Vector3 farther = ScreenToWorldPoint({screen.x, screen.y, mNear + 1.0f});
+    return {nearPoint, (farther - nearPoint).Normalized()};
+}
+
 void Camera::OnEnable() {
     GetEngine().Service<RenderWorld>().Join(*this);
 }

@@ -2,6 +2,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -38,6 +40,8 @@ public:
     Vector3 WorldToScreenPoint(const Vector3& world) const;
     /// The world point at a reference-frame point (x, y) and a distance z in front of the camera.
     Vector3 ScreenToWorldPoint(const Vector3& screen) const;
+    /// The ray from the near clip plane through a reference-frame point, into the scene.
+    Ray ScreenPointToRay(const Vector2& screen) const;
 
     void OnEnable() override;
     void OnDisable() override;

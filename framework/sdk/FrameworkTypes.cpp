@@ -1,5 +1,6 @@
 #include "framework/sdk/FrameworkTypes.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/ComponentFields.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/sdk/AdBtn.h"
@@ -9,15 +10,31 @@
 #include "framework/ui/PanelBase.h"
 #include "framework/ui/UCompsBase.h"
 #include "framework/ui/UILayout.h"
+#include "framework/ui/UImage.h"
+#include "framework/ui/UInputField.h"
+#include "framework/ui/UInputField2.h"
 #include "framework/ui/UPageFixList.h"
+#include "framework/ui/URawImage.h"
 #include "framework/ui/UScale.h"
+#include "framework/ui/USlider.h"
 #include "framework/ui/USpriteAnimationStep.h"
+#include "framework/ui/UText.h"
+#include "framework/ui/UThreeDListener.h"
 #include "framework/ui/UToggle.h"
 #include "framework/ui/UToggleGroup.h"
 
 namespace Corvane {
 
 namespace {
+
+/// The named widget T takes the scene fields of the engine widget it derives from.
+template <typename T>
+void RegisterWidget(engine::TypeRegistry& registry, const char* name, const char* base) {
+    if (!registry.RegisterLike<T>(name, base)) {
+        engine::Log::Error(std::string("the framework widget ") + name + " needs the engine's " + base +
+                           " registered first; scenes cannot name it");
+    }
+}
 
 template <typename T> void RegisterLayout(engine::TypeRegistry& registry, const char* name) {
     registry.Register<T>(name, [](T& c, const engine::ComponentFields& f) {
@@ -61,6 +78,13 @@ void RegisterFrameworkTypes(engine::TypeRegistry& registry) {
         c.data.isMask = f.Bool("isMask", c.data.isMask);
     });
     registry.Register<UScale>("UScale");
+    registry.Register<UThreeDListener>("UThreeDListener");
+    RegisterWidget<UImage>(registry, "UImage", "Image");
+    RegisterWidget<UText>(registry, "UText", "Text");
+    RegisterWidget<URawImage>(registry, "URawImage", "RawImage");
+    RegisterWidget<USlider>(registry, "USlider", "Slider");
+    RegisterWidget<UInputField>(registry, "UInputField", "InputField");
+    RegisterWidget<UInputField2>(registry, "UInputField2", "InputField");
     registry.Register<USpriteAnimationStep>(
         "USpriteAnimationStep", [](USpriteAnimationStep& c, const ComponentFields& f) {
             if (f.Has("sprites")) {

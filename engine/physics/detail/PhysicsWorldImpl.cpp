@@ -397,4 +397,28 @@ int PhysicsWorldImpl::ObjectCount() const {
     return mWorld->getNumCollisionObjects();
 }
 
+// ---- Queries --------------------------------------------------------------------------------------------
+
+bool PhysicsWorldImpl::Raycast(const Vector3& from, const Vector3& segment, RaycastHit& hit) {
+    PushMovedTransforms();
+    const btVector3 start = ToBullet(from);
+    const btVector3 end = ToBullet(from + segment);
+    btCollisionWorld::ClosestRayResultCallback closest(start, end);
+    mWorld->rayTest(start, end, closest);
+    const btCollisionObject* object = closest.m_collisionObject;
+    if (!closest.hasHit() || object == nullptr) {
+        return false;
+    }
+    const int index = object->getUserIndex();
+    if (index < 0 || static_cast<size_t>(index) >= mBindings.size()) {
+        return false;
+    }
+    hit.object = &mBindings[index].transform->Object();
+    hit.collider = static_cast<Collider*>(object->getUserPointer());
+    hit.point = FromBullet(closest.m_hitPointWorld);
+    hit.normal = FromBullet(closest.m_hitNormalWorld.normalized());
+    hit.distance = closest.m_closestHitFraction * segment.Length();
+    return true;
+}
+
 } // namespace engine

@@ -26,6 +26,7 @@ namespace engine {
 class Collider;
 class RigidBody;
 class Transform;
+struct RaycastHit;
 
 /// The Bullet side of PhysicsWorld: the Bullet world, the bindings of its objects to transforms and the
 /// trigger bookkeeping. Colliders and rigid bodies add and remove their Bullet objects here.
@@ -42,6 +43,9 @@ public:
     void SetGravity(const Vector3& gravity);
     Vector3 Gravity() const;
     int ObjectCount() const;
+    /// The nearest object along the segment from `from` over `segment` into `hit`; false when none. Moves
+    /// by code are pushed into Bullet first so that the query sees the objects where the scene has them.
+    bool Raycast(const Vector3& from, const Vector3& segment, RaycastHit& hit);
 
     /// Adds a kinematic or dynamic body owned by `owner`; `primary` is the collider reported for it (may be
     /// null). `serial` 0 draws a new serial; a rebuilt body passes its old one so overlaps carry over.

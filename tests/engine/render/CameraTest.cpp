@@ -41,3 +41,28 @@ TEST(CameraTest, MapsWorldAndReferenceScreenBothWays) {
     camera->SetOrthographicSize(5);
     ExpectNear(camera->WorldToScreenPoint({0, 3.91f + 5, 0}), {360, 1280, 12.33f}, 1e-2f);
 }
+
+TEST(CameraTest, ScreenPointRaysPassThroughThePointsTheyStartFrom) {
+    Engine engine;
+    SceneObject* object = engine.CreateObject("Main Camera");
+    auto* camera = object->AddComponent<Camera>();
+    object->GetTransform().SetEulerAngles({20, 180, 0});
+    object->GetTransform().SetPosition({1, 4, 12});
+    for (bool orthographic : {false, true}) {
+        SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+        camera->SetOrthographic(orthographic);
+        for (const Vector2& screen : {Vector2{360, 640}, Vector2{0, 0}, Vector2{700, 100}}) {
+            const Ray ray = camera->ScreenPointToRay(screen);
+            EXPECT_NEAR(ray.direction.Length(), 1.0f, 1e-4f);
+            // Every point of the ray shows at the screen point it was cast through, ever farther away.
+            float lastDepth = 0.0f;
+            for (float distance : {0.0f, 3.0f, 40.0f}) {
+                const Vector3 seen = camera->WorldToScreenPoint(ray.GetPoint(distance));
+                EXPECT_NEAR(seen.x, screen.x, 0.05f);
+                EXPECT_NEAR(seen.y, screen.y, 0.05f);
+                EXPECT_GE(seen.z, lastDepth);
+                lastDepth = seen.z;
+            }
+        }
+    }
+}
