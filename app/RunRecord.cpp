@@ -17,6 +17,8 @@ using Doc = nlohmann::json;
 const char* kFormatKey = "velmoor replay";
 /// Over 46 hours at 60 frames a second: not a recording this program made, and more than to keep in memory.
 constexpr uint64_t kMaxFrames = 10'000'000;
+/// 2200-01-01 in milliseconds since the epoch: far below what the system clock's nanoseconds can hold.
+constexpr uint64_t kLastClock = 7'258'118'400'000;
 
 const char* KindName(RunRecord::Action::Kind kind) {
     switch (kind) {
@@ -149,8 +151,8 @@ std::string RunRecord::Json() const {
         }
         list.push_back(std::move(item));
     }
-    const nlohmann::ordered_json out = {
-        {kFormatKey, kFormat}, {"seed", seed}, {"scene", scene}, {"frames", frameRuns}, {"actions", list}};
+    const nlohmann::ordered_json out = {{kFormatKey, kFormat}, {"seed", seed},        {"scene", scene},
+                                        {"clock", clockStart}, {"frames", frameRuns}, {"actions", list}};
     return out.dump(1) + "\n";
 }
 
@@ -176,6 +178,11 @@ std::optional<RunRecord> RunRecord::Parse(const std::string& text, std::string& 
         return std::nullopt;
     }
     record.scene = root["scene"].get<std::string>();
+    if (!root.contains("clock") || !IsCount(root["clock"]) || root["clock"].get<uint64_t>() > kLastClock) {
+        error = "\"clock\" is not a whole number of milliseconds between 1970 and 2200";
+        return std::nullopt;
+    }
+    record.clockStart = static_cast<int64_t>(root["clock"].get<uint64_t>());
     if (!root.contains("frames") || !ParseFrames(root["frames"], record, error)) {
         error = root.contains("frames") ? error : "\"frames\" is missing";
         return std::nullopt;

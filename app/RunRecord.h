@@ -34,6 +34,9 @@ public:
 
     uint64_t seed = 1;
     std::string scene = "Loading";
+    /// The wall clock as the run started, in milliseconds since the epoch. The game's dates count from it
+    /// with the frames' time, in the recorded run and in its replay alike.
+    int64_t clockStart = 0;
     /// Every frame's duration in seconds, in order.
     std::vector<float> frames;
     /// In the order they were done; frames never decrease.

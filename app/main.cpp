@@ -28,6 +28,7 @@
 #include "framework/ui/UIMgr.h"
 #include "game/GameTypes.h"
 #include "game/state/GameConstData.h"
+#include "game/state/GameSaveData.h"
 #include "game/ui/FpsViewer.h"
 
 #include <atomic>
@@ -263,6 +264,9 @@ int main(int argc, char** argv) {
         recording.emplace();
         recording->seed = cl.seed;
         recording->scene = cl.scene;
+        recording->clockStart = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::system_clock::now().time_since_epoch())
+                                    .count();
     }
 
     // The framework's interface managers enter the registry when the program loads, before any scene.
@@ -306,6 +310,18 @@ int main(int argc, char** argv) {
             assets,
             cl.seed,
             {engine::RegisterEngineTypes, Corvane::RegisterFrameworkTypes, RegisterGameTypes}});
+        // A recorded run and its replay read the game's dates from a clock that starts where the recording
+        // did and moves with the frames, so that both store the same days and stamps and find the same time
+        // gone by.
+        if (const app::RunRecord* shaping = replay ? &*replay : recording ? &*recording : nullptr) {
+            const auto start =
+                std::chrono::system_clock::time_point(std::chrono::milliseconds(shaping->clockStart));
+            const engine::Clock* clock = &engine.GetClock();
+            GameSaveData::Instance().SetClock([start, clock] {
+                return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                   std::chrono::duration<double>(clock->RealTime()));
+            });
+        }
         if (!engine.LoadScene(cl.scene)) {
             std::cerr << "velmoor: cannot load the scene " << cl.scene << "\n";
             return 1;
@@ -376,6 +392,7 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
+    GameSaveData::Instance().SetClock({});
     engine::Log::CloseFile();
     return status;
 }

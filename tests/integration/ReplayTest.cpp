@@ -18,10 +18,10 @@ std::string ReadWhole(const std::string& path) {
 }
 
 /// Every stored row of the data directory's settings store, one "key type value" line each, by key; but for
-/// the ids a first start draws for the device and its push account, and the wall-clock stamp of the last
-/// save, which no replay carries.
+/// the ids a first start draws for the device and its push account from the system's strong generator, which
+/// no replay repeats.
 std::string StoreRows(const std::string& dataDir) {
-    const std::set<std::string> unreplayed = {"OneSingalPlayerId", "game_kudid_1_xf", "curUTCTimeStamp"};
+    const std::set<std::string> unreplayed = {"OneSingalPlayerId", "game_kudid_1_xf"};
     sqlite3* db = nullptr;
     std::string rows;
     if (sqlite3_open_v2((dataDir + "/settings.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
@@ -75,17 +75,23 @@ TEST(ReplayTest, ARecordedMinuteReplaysToTheSameReportAndStore) {
     ASSERT_NE(store.find("DollarAmount"), std::string::npos) << store;
     EXPECT_EQ(StoreRows(work.File("replayed")), store);
 
-    // The actions, not the seed, play the replay: without them no ball is dropped.
+    // The actions, not the seed, play the replay: without them no ball is dropped. The game's dates come
+    // from the recording's clock (here noon UTC on 14 November 2023).
     std::string text = ReadWhole(recording);
+    const size_t clock = text.find("\"clock\"");
     const size_t actions = text.find("\"actions\"");
+    ASSERT_NE(clock, std::string::npos);
     ASSERT_NE(actions, std::string::npos);
-    text = text.substr(0, actions) + "\"actions\": []}\n";
+    text = text.substr(0, clock) + "\"clock\": 1699963200000," +
+           text.substr(text.find('\n', clock), actions - text.find('\n', clock)) + "\"actions\": []}\n";
     std::ofstream(work.File("idle.replay")) << text;
     const auto idle = Velmoor("--data-dir " + work.File("idle") + " --replay " + work.File("idle.replay") +
                               " --report " + work.File("idle.html"));
     ASSERT_EQ(idle.status, 0) << idle.output;
     EXPECT_NE(ReadWhole(work.File("idle.json")), report);
-    EXPECT_NE(StoreRows(work.File("idle")), store);
+    const std::string idleStore = StoreRows(work.File("idle"));
+    EXPECT_NE(idleStore, store);
+    EXPECT_NE(idleStore.find("lastLoginDate 0 202311"), std::string::npos) << idleStore;
 }
 
 TEST(ReplayTest, ADamagedReplayFileIsRefusedWithAClearMessage) {
@@ -94,13 +100,17 @@ TEST(ReplayTest, ADamagedReplayFileIsRefusedWithAClearMessage) {
         const char* text; // nullptr: no file at all
         const char* message;
     };
-    const char* head = "{\"velmoor replay\": 1, \"seed\": 3, \"scene\": \"Loading\", ";
+    const char* head = "{\"velmoor replay\": 1, \"seed\": 3, \"scene\": \"Loading\", \"clock\": 0, ";
     const Case cases[] = {
         {"missing", nullptr, "cannot read"},
         {"not JSON", "velmoor", "not a JSON object"},
         {"cut short", "{\"velmoor replay\": 1, \"seed\": 3, \"frames\": [[60,", "not a JSON object"},
         {"another format", "{\"velmoor replay\": 2}", "not a replay of format 1"},
         {"negative seed", "{\"velmoor replay\": 1, \"seed\": -3}", "\"seed\" is not a whole number"},
+        {"no clock", "{\"velmoor replay\": 1, \"seed\": 3, \"scene\": \"Loading\", \"clock\": \"noon\"}",
+         "\"clock\" is not a whole number of milliseconds between 1970 and 2200"},
+        {"clock past 2200", "{\"velmoor replay\": 1, \"seed\": 3, \"scene\": \"Loading\", \"clock\": 9e18}",
+         "\"clock\" is not a whole number"},
         {"frame too long", "[[60, 2.5]], \"actions\": []}", "frames[0] has a frame duration outside"},
         {"no frame count", "[[0, 0.02]], \"actions\": []}", "frames[0] is not [count, seconds]"},
         {"too many frames", "[[99999999999, 0.02]], \"actions\": []}", "more than 10000000 frames"},
