@@ -137,13 +137,18 @@ bool Autoplay::OnTable() const {
     return GameData::FormalStart && mEngine.ActiveScene().Name() == "Velmoor";
 }
 
-void Autoplay::Step() {
-    if (mReleasePending) {
-        mEngine.QueueInput(engine::InputEventType::Release, {kTapX, kTapY});
-        mReleasePending = false;
-    }
+void Autoplay::RecordInto(RunRecord& record) {
+    mRecording = &record;
+}
+
+void Autoplay::Follow(const RunRecord& record) {
+    mFollowing = &record;
+    mNextAction = 0;
+}
+
+bool Autoplay::Watch() {
     if (!OnTable()) {
-        return;
+        return false;
     }
     const double now = mEngine.GetClock().GameTime();
     if (mPlayStart < 0.0) {
@@ -166,30 +171,120 @@ void Autoplay::Step() {
         CheckLostBalls();
         mNextLostCheck += 1.0;
     }
-    // A person reads a popup before answering it, and does not tap the table behind it meanwhile.
-    if (now + 1e-9 >= mNextPanelCheck) {
-        mNextPanelCheck = now + 0.5;
-        if (HandleOpenPanels()) {
-            mNextTap = std::max(mNextTap, now + 1.0);
-            return;
-        }
-        OpenZodiacPanelWhenASignIsComplete();
-        AskForOffers(now);
+    return true;
+}
+
+void Autoplay::Step() {
+    // Watching only reads the table, and touches are only queued until the frame runs, so a replay that
+    // watches first and then acts sees and does what the recorded run did.
+    if (mFollowing != nullptr) {
+        Watch();
+        PlayRecorded();
+        ++mStep;
+        return;
     }
-    if (now + 1e-9 >= mNextTap && !mReleasePending) {
-        mNextTap = now + Tap() + NextGap();
+    if (mReleasePending) {
+        Release(kTapX, kTapY);
+        mReleasePending = false;
+    }
+    if (Watch()) {
+        const double now = mEngine.GetClock().GameTime();
+        // A person reads a popup before answering it, and does not tap the table behind it meanwhile.
+        if (now + 1e-9 >= mNextPanelCheck) {
+            mNextPanelCheck = now + 0.5;
+            if (HandleOpenPanels()) {
+                mNextTap = std::max(mNextTap, now + 1.0);
+                ++mStep;
+                return;
+            }
+            OpenZodiacPanelWhenASignIsComplete();
+            AskForOffers(now);
+        }
+        if (now + 1e-9 >= mNextTap && !mReleasePending) {
+            mNextTap = now + Tap() + NextGap();
+        }
+    }
+    ++mStep;
+}
+
+void Autoplay::PlayRecorded() {
+    const std::vector<RunRecord::Action>& actions = mFollowing->actions;
+    for (; mNextAction < actions.size() && actions[mNextAction].frame <= mStep; ++mNextAction) {
+        const RunRecord::Action& action = actions[mNextAction];
+        switch (action.kind) {
+        case RunRecord::Action::Kind::Press:
+            Press(action.x, action.y);
+            break;
+        case RunRecord::Action::Kind::Release:
+            Release(action.x, action.y);
+            break;
+        case RunRecord::Action::Kind::Click:
+            if (!Click(action.path, action.offer, action.zodiac) && mRefusedActions++ == 0) {
+                engine::Log::Warning("replay: frame " + std::to_string(mStep) + ": the recorded tap on \"" +
+                                     action.path + "\" is refused; the run no longer follows the recording");
+            }
+            break;
+        }
     }
 }
 
+void Autoplay::Press(float x, float y) {
+    if (mRecording != nullptr) {
+        mRecording->actions.push_back({mStep, RunRecord::Action::Kind::Press, x, y, {}, {}, -1});
+    }
+    mEngine.QueueInput(engine::InputEventType::Press, {x, y});
+    // Out of balls: the tap opens the free-balls offer instead of dropping one.
+    if (GameData::SurlusNormalBall <= 0 && !GameData::JackpotTigger) {
+        mReport.emptyTaps++;
+    }
+}
+
+void Autoplay::Release(float x, float y) {
+    if (mRecording != nullptr) {
+        mRecording->actions.push_back({mStep, RunRecord::Action::Kind::Release, x, y, {}, {}, -1});
+    }
+    mEngine.QueueInput(engine::InputEventType::Release, {x, y});
+}
+
+bool Autoplay::Click(const std::string& path, const std::string& offer, int zodiac) {
+    if (!mEngine.Service<engine::EventSystem>().ClickByPath(path).empty()) {
+        return false;
+    }
+    if (mRecording != nullptr) {
+        mRecording->actions.push_back(
+            {mStep, RunRecord::Action::Kind::Click, 0.0f, 0.0f, path, offer, zodiac});
+    }
+    if (!offer.empty()) {
+        auto it = std::find_if(mReport.offersTaken.begin(), mReport.offersTaken.end(),
+                               [&](const auto& entry) { return entry.first == offer; });
+        if (it == mReport.offersTaken.end()) {
+            mReport.offersTaken.emplace_back(offer, 1);
+        } else {
+            it->second++;
+        }
+    }
+    if (zodiac >= 0) {
+        // The reward is paid as the button is pressed, or not at all.
+        const auto sign = static_cast<size_t>(zodiac);
+        if (sign < GameData::zodiacCollectAwardList.size() &&
+            GameData::zodiacCollectAwardList[sign] == ZodiacCollectSingleBase::kPaid) {
+            mReport.zodiacClaims++;
+        } else {
+            GiveUpSign(zodiac);
+        }
+    }
+    return true;
+}
+
 double Autoplay::Tap() {
-    mEngine.QueueInput(engine::InputEventType::Press, {kTapX, kTapY});
+    const bool drops = GameData::SurlusNormalBall > 0 || GameData::JackpotTigger;
+    Press(kTapX, kTapY);
     mReleasePending = true;
-    if (GameData::SurlusNormalBall > 0 || GameData::JackpotTigger) {
+    if (drops) {
         return 0.0;
     }
-    // Out of balls: the tap opens the free-balls offer, which the panel check then takes. With no free uses
-    // left today a person waits for the balls that come back over time.
-    mReport.emptyTaps++;
+    // The empty tap opened the free-balls offer, which the panel check then takes. With no free uses left
+    // today a person waits for the balls that come back over time.
     return GameData::surplusAddBallCount > 0 ? kEmptyWaitSeconds : kNoOfferWaitSeconds;
 }
 
@@ -228,7 +323,7 @@ bool Autoplay::HandleOpenPanels() {
             continue;
         }
         const bool mayPress = !panel.offer || waiting == mOfferTaken.end();
-        const bool pressed = mayPress && ClickBelow(*object, panel.button);
+        const bool pressed = mayPress && ClickBelow(*object, panel.button, panel.offer ? panel.object : "");
         if (!pressed && !ClickBelow(*object, panel.fallback)) {
             continue;
         }
@@ -239,24 +334,23 @@ bool Autoplay::HandleOpenPanels() {
                 mOfferTaken.erase(panel.object);
             }
         }
-        if (pressed && panel.offer) {
-            auto it = std::find_if(mReport.offersTaken.begin(), mReport.offersTaken.end(),
-                                   [&](const auto& entry) { return entry.first == panel.object; });
-            if (it == mReport.offersTaken.end()) {
-                mReport.offersTaken.emplace_back(panel.object, 1);
-            } else {
-                it->second++;
-            }
-        }
         return true;
     }
     return false;
 }
 
-bool Autoplay::ClickBelow(const engine::SceneObject& parent, const std::string& path) {
+bool Autoplay::ClickBelow(const engine::SceneObject& parent, const std::string& path,
+                          const std::string& offer, int zodiac) {
     const engine::SceneObject* button = FindBelow(parent, path);
-    return button != nullptr &&
-           mEngine.Service<engine::EventSystem>().ClickByPath(UiReach::PathOf(*button)).empty();
+    return button != nullptr && Click(UiReach::PathOf(*button), offer, zodiac);
+}
+
+void Autoplay::GiveUpSign(int sign) {
+    if (mZodiacGivenUp.insert(sign).second &&
+        static_cast<size_t>(sign) < GameConstData::ZodiacNameList.size()) {
+        engine::Log::Info("autoplay: the zodiac panel does not pay the complete sign \"" +
+                          GameConstData::ZodiacNameList[static_cast<size_t>(sign)] + "\"; no more tries");
+    }
 }
 
 bool Autoplay::ClaimableSign(int& sign) const {
@@ -280,15 +374,8 @@ bool Autoplay::ClaimZodiacSigns(const engine::SceneObject& panel) {
     if (mZodiacSelected >= 0) {
         const int sign = mZodiacSelected;
         mZodiacSelected = -1;
-        ClickBelow(panel, "btn_reward/rewardClick");
-        // The reward is paid as the button is pressed, or not at all.
-        if (static_cast<size_t>(sign) < GameData::zodiacCollectAwardList.size() &&
-            GameData::zodiacCollectAwardList[static_cast<size_t>(sign)] == ZodiacCollectSingleBase::kPaid) {
-            mReport.zodiacClaims++;
-        } else {
-            mZodiacGivenUp.insert(sign);
-            engine::Log::Info("autoplay: the zodiac panel does not pay the complete sign \"" +
-                              GameConstData::ZodiacNameList[static_cast<size_t>(sign)] + "\"; no more tries");
+        if (!ClickBelow(panel, "btn_reward/rewardClick", "", sign)) {
+            GiveUpSign(sign);
         }
         return true;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/RunRecord.h"
 #include "app/SessionReport.h"
 
 #include <chrono>
@@ -19,7 +20,8 @@ namespace app {
 /// Plays the game headless the way a person would, for studios that test and tune the table: taps the
 /// table at a human rhythm while balls last, takes reward offers through the advert, closes guides,
 /// claims complete zodiac signs, and lets the camera follow the wheel as the game moves it. Its rhythm has
-/// a generator of its own, so one seed plays one game. Call Step before every frame.
+/// a generator of its own, so one seed plays one game. Call Step before every frame. It can write down what
+/// it does, and play back what it wrote down instead of deciding: the replay counts and reports the same.
 class Autoplay {
 public:
     /// Where the player taps, in the 720 x 1280 reference frame: the open table below the shelf's
@@ -46,26 +48,47 @@ public:
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;
 
-    /// Decides and queues this frame's touches; samples the balances when due.
+    /// Appends every action from now on, with its frame, to `record`, which must outlive the player.
+    void RecordInto(RunRecord& record);
+    /// Takes the actions of `record` at their frames instead of deciding; `record` must outlive the player.
+    void Follow(const RunRecord& record);
+    /// Decides (or takes from the followed record) and queues this frame's touches; samples the balances
+    /// when due.
     void Step();
+    /// Followed actions that the game refused (a button not there to tap): the replay has left the recorded
+    /// run.
+    uint64_t RefusedActions() const { return mRefusedActions; }
     /// The report of the session so far, with the table's state as it is now.
     SessionReport Report() const;
 
 private:
     bool OnTable() const;
+    /// Starts play when the table is first up, then observes and samples it; false while off the table.
+    bool Watch();
+    /// The followed record's actions of this step.
+    void PlayRecorded();
+    /// The player's actions; each is written down when recording and counted in the report.
+    void Press(float x, float y);
+    void Release(float x, float y);
+    /// Taps the button at `path`; `offer` names the popup whose reward offer it takes, `zodiac` the sign
+    /// whose reward it claims (-1 for none). False, with nothing done, when the button cannot be tapped.
+    bool Click(const std::string& path, const std::string& offer, int zodiac);
     /// Taps the table; answers the extra seconds a person waits before the next tap.
     double Tap();
     /// Seconds until the next tap: mostly a steady rhythm, sometimes a pause.
     double NextGap();
     /// Presses the advert, close and claim buttons of whatever is open; true if it pressed one.
     bool HandleOpenPanels();
-    /// Taps the button at `path` below `parent` as a finger would; false if it cannot be tapped.
-    bool ClickBelow(const engine::SceneObject& parent, const std::string& path);
+    /// Taps the button at `path` below `parent` as a finger would (see Click); false if it cannot be tapped.
+    bool ClickBelow(const engine::SceneObject& parent, const std::string& path, const std::string& offer = "",
+                    int zodiac = -1);
     /// A complete zodiac sign whose prize is still unpaid and not given up on, if there is one.
     bool ClaimableSign(int& sign) const;
     /// Claims one complete sign in the open zodiac panel as a person does: taps its tile, then, at the next
     /// glance, the reward button. True if it pressed either.
     bool ClaimZodiacSigns(const engine::SceneObject& panel);
+    /// Stops trying a sign the panel does not pay.
+    void GiveUpSign(int sign);
     void OpenZodiacPanelWhenASignIsComplete();
     /// Taps the boost and light buttons when their time has come.
     void AskForOffers(double now);
@@ -109,6 +132,12 @@ private:
     std::set<int> mZodiacGivenUp;
     /// Offers whose advert button was pressed, by popup name, with the game time of the press.
     std::map<std::string, double> mOfferTaken;
+    /// Steps taken so far; the current one while Step runs.
+    uint64_t mStep = 0;
+    RunRecord* mRecording = nullptr;
+    const RunRecord* mFollowing = nullptr;
+    size_t mNextAction = 0;
+    uint64_t mRefusedActions = 0;
 };
 
 } // namespace app

@@ -54,6 +54,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     app.add_option("--screenshot", cl.screenshot);
     app.add_option("--report", cl.report);
     app.add_option("--scene", cl.scene);
+    app.add_option("--record", cl.record);
+    app.add_option("--replay", cl.replay);
     try {
         // CLI11 takes the arguments last first.
         std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -77,8 +79,16 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         error = "--autoplay plays by itself; it cannot also follow --script";
         return std::nullopt;
     }
-    if (!cl.report.empty() && !cl.autoplay) {
-        error = "--report writes the autoplay's session report; it needs --autoplay";
+    if (!cl.record.empty() && !cl.autoplay) {
+        error = "--record records the autoplay's run; it needs --autoplay";
+        return std::nullopt;
+    }
+    if (!cl.replay.empty() && (cl.autoplay || !cl.script.empty())) {
+        error = "--replay plays the recorded actions; it cannot also take --autoplay or --script";
+        return std::nullopt;
+    }
+    if (!cl.report.empty() && !cl.autoplay && cl.replay.empty()) {
+        error = "--report writes the autoplay's session report; it needs --autoplay or --replay";
         return std::nullopt;
     }
     if (cl.dataDir.empty()) {
@@ -104,6 +114,9 @@ std::string CommandLine::Usage() {
            "  --script FILE       drive the run with commands from FILE, or - for standard input\n"
            "  --autoplay          play like a person (taps, takes reward offers) and print a session report\n"
            "  --report FILE       also write the session report to FILE as an HTML page with plots\n"
+           "  --record FILE       with --autoplay: record the seed, scene, frames and actions to FILE\n"
+           "  --replay FILE       play a recorded run back (its seed, scene and frames replace the options)\n"
+           "                      on a copy of the data directory it started from; prints its report\n"
            "  --fps               show the frame rate over the game\n"
            "Every option with a value also takes the form --option=value.\n"
            "\n"

@@ -32,6 +32,10 @@ struct CommandLine {
     bool autoplay = false;
     /// HTML file the autoplay's session report is also written to; empty for none.
     std::string report;
+    /// File the autoplay's actions and frames are recorded to, for --replay; empty for none.
+    std::string record;
+    /// Recorded run to play back instead of deciding; empty for none.
+    std::string replay;
     /// Show the frame-rate readout over the game.
     bool fps = false;
 

@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/GameFacts.h"
+#include "app/RunRecord.h"
 #include "app/ScriptDriver.h"
 
 #include "engine/all/EngineTypes.h"
@@ -27,6 +28,7 @@
 #include "framework/ui/UIMgr.h"
 #include "game/GameTypes.h"
 #include "game/state/GameConstData.h"
+#include "game/state/GameSaveData.h"
 #include "game/ui/FpsViewer.h"
 
 #include <atomic>
@@ -92,14 +94,30 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-int RunBounded(engine::Engine& engine, const app::CommandLine& cl, app::Autoplay* autoplay) {
+/// Whether the run goes on to frame `frame`: a replay runs its recorded frames.
+bool MoreFrames(const engine::Engine& engine, size_t frame, const app::RunRecord* replay,
+                std::optional<double> seconds) {
+    if (gStop || engine.QuitRequested()) {
+        return false;
+    }
+    if (replay != nullptr) {
+        return frame < replay->frames.size();
+    }
+    return !seconds || !BoundReached(engine, *seconds);
+}
+
+int RunBounded(engine::Engine& engine, const app::CommandLine& cl, app::Autoplay* autoplay,
+               app::RunRecord* recording, const app::RunRecord* replay) {
     const auto wallStart = std::chrono::steady_clock::now();
-    const double seconds = cl.seconds.value_or(60.0);
-    while (!gStop && !engine.QuitRequested() && !BoundReached(engine, seconds)) {
+    for (size_t frame = 0; MoreFrames(engine, frame, replay, cl.seconds.value_or(60.0)); ++frame) {
         if (autoplay != nullptr) {
             autoplay->Step();
         }
-        engine.RunFrame(cl.dt);
+        const float delta = replay != nullptr ? replay->frames[frame] : cl.dt;
+        if (recording != nullptr) {
+            recording->frames.push_back(delta);
+        }
+        engine.RunFrame(delta);
     }
     PrintRunEnd(engine, "headless", SecondsSince(wallStart));
     return 0;
@@ -165,10 +183,10 @@ bool FinishAutoplay(const app::Autoplay& autoplay, const app::CommandLine& cl) {
 }
 
 int RunWindow(engine::Engine& engine, engine::Window& window, const app::CommandLine& cl,
-              app::Autoplay* autoplay) {
+              app::Autoplay* autoplay, app::RunRecord* recording, const app::RunRecord* replay) {
     const auto wallStart = std::chrono::steady_clock::now();
     engine::RgbaImage lastFrame;
-    while (!gStop && !engine.QuitRequested() && !(cl.seconds && BoundReached(engine, *cl.seconds))) {
+    for (size_t frame = 0; MoreFrames(engine, frame, replay, cl.seconds); ++frame) {
         window.PollEvents();
         if (window.Closed()) {
             break;
@@ -178,7 +196,13 @@ int RunWindow(engine::Engine& engine, engine::Window& window, const app::Command
         if (autoplay != nullptr) {
             autoplay->Step();
         }
-        engine.RunFrame(window.FrameDelta());
+        // A replay takes the recorded frame durations, whatever this machine's frames take.
+        const float measured = window.FrameDelta();
+        const float delta = replay != nullptr ? replay->frames[frame] : measured;
+        if (recording != nullptr) {
+            recording->frames.push_back(delta);
+        }
+        engine.RunFrame(delta);
         // Read before the swap: afterwards the back buffer's content is undefined.
         if (!cl.screenshot.empty()) {
             lastFrame = window.GetRenderer().ReadFrame();
@@ -214,7 +238,7 @@ int main(int argc, char** argv) {
         std::cerr << "velmoor: " << error << "\n\n" << app::CommandLine::Usage();
         return 2;
     }
-    const app::CommandLine& cl = *parsed;
+    app::CommandLine& cl = *parsed;
     if (cl.help) {
         std::cout << app::CommandLine::Usage();
         return 0;
@@ -222,6 +246,27 @@ int main(int argc, char** argv) {
     if (cl.version) {
         std::cout << "velmoor " << VELMOOR_VERSION << "\n";
         return 0;
+    }
+
+    std::optional<app::RunRecord> replay;
+    if (!cl.replay.empty()) {
+        replay = app::RunRecord::Load(cl.replay, error);
+        if (!replay) {
+            std::cerr << "velmoor: cannot replay " << error << "\n";
+            return 2;
+        }
+        cl.seed = replay->seed;
+        cl.scene = replay->scene;
+        cl.autoplay = true;
+    }
+    std::optional<app::RunRecord> recording;
+    if (!cl.record.empty()) {
+        recording.emplace();
+        recording->seed = cl.seed;
+        recording->scene = cl.scene;
+        recording->clockStart = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::system_clock::now().time_since_epoch())
+                                    .count();
     }
 
     // The framework's interface managers enter the registry when the program loads, before any scene.
@@ -265,6 +310,18 @@ int main(int argc, char** argv) {
             assets,
             cl.seed,
             {engine::RegisterEngineTypes, Corvane::RegisterFrameworkTypes, RegisterGameTypes}});
+        // A recorded run and its replay read the game's dates from a clock that starts where the recording
+        // did and moves with the frames, so that both store the same days and stamps and find the same time
+        // gone by.
+        if (const app::RunRecord* shaping = replay ? &*replay : recording ? &*recording : nullptr) {
+            const auto start =
+                std::chrono::system_clock::time_point(std::chrono::milliseconds(shaping->clockStart));
+            const engine::Clock* clock = &engine.GetClock();
+            GameSaveData::Instance().SetClock([start, clock] {
+                return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                   std::chrono::duration<double>(clock->RealTime()));
+            });
+        }
         if (!engine.LoadScene(cl.scene)) {
             std::cerr << "velmoor: cannot load the scene " << cl.scene << "\n";
             return 1;
@@ -298,11 +355,20 @@ int main(int argc, char** argv) {
         std::unique_ptr<app::Autoplay> autoplay;
         if (cl.autoplay) {
             autoplay = std::make_unique<app::Autoplay>(engine, cl.seed);
+            if (recording) {
+                autoplay->RecordInto(*recording);
+            }
+            if (replay) {
+                autoplay->Follow(*replay);
+            }
         }
+        app::RunRecord* record = recording ? &*recording : nullptr;
+        const app::RunRecord* played = replay ? &*replay : nullptr;
         if (window != nullptr) {
-            status = RunWindow(engine, *window, cl, autoplay.get());
+            status = RunWindow(engine, *window, cl, autoplay.get(), record, played);
         } else {
-            status = cl.script.empty() ? RunBounded(engine, cl, autoplay.get()) : RunScript(engine, cl);
+            status = cl.script.empty() ? RunBounded(engine, cl, autoplay.get(), record, played)
+                                       : RunScript(engine, cl);
             // Leaving like a player closing the game: to the background first (saved records flush), then
             // quit.
             engine.NotifyApplicationPause(true);
@@ -311,7 +377,22 @@ int main(int argc, char** argv) {
         if (autoplay != nullptr && !FinishAutoplay(*autoplay, cl) && status == 0) {
             status = 1;
         }
+        if (recording) {
+            if (recording->Save(cl.record, error)) {
+                std::printf("velmoor: recorded %zu frames and %zu actions in %s\n", recording->frames.size(),
+                            recording->actions.size(), cl.record.c_str());
+            } else {
+                std::cerr << "velmoor: cannot record the run: " << error << "\n";
+                status = 1;
+            }
+        }
+        if (autoplay != nullptr && autoplay->RefusedActions() > 0) {
+            std::cerr << "velmoor: the replay left the recorded run: " << autoplay->RefusedActions()
+                      << " recorded taps were refused (see the log)\n";
+            status = 1;
+        }
     }
+    GameSaveData::Instance().SetClock({});
     engine::Log::CloseFile();
     return status;
 }
