@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -24,6 +25,8 @@ constexpr std::string_view kTruncated = R"({"code":200,"msg":"success","data":{"
 constexpr std::string_view kEnvelope = R"({"code":200,"msg":"success","data":{}})";
 // The bytes a Huge fault writes at a time.
 constexpr size_t kHugeChunkBytes = 64 * 1024;
+// How often a Stall looks whether its client is still there, in seconds.
+constexpr double kStallPollSeconds = 0.1;
 // Bytes of a Trickle's body: a minute's worth, far past any client's time-out.
 constexpr size_t kTrickleBytes = 600;
 
@@ -52,9 +55,8 @@ int PortOf(const sockaddr_storage& address) {
 // cpp-httplib does not hand its handlers the connection, so the request's socket is found by its two
 // ports among the process's descriptors: the server end is the one whose own port is the request's local
 // port and whose peer's port is the request's remote port (a client in this process has them the other way
-// round). Shutting it down, rather than closing it, leaves the descriptor to cpp-httplib, which writes its
-// answer into the dead socket (EPIPE; the serving threads block SIGPIPE) and closes it as usual.
-bool ShutDownConnection(const httplib::Request& request) {
+// round). -1 when there is none.
+int ConnectionOf(const httplib::Request& request) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
         int fd = -1;
@@ -72,10 +74,23 @@ bool ShutDownConnection(const httplib::Request& request) {
             continue;
         }
         if (PortOf(local) == request.local_port && PortOf(peer) == request.remote_port) {
-            return shutdown(fd, SHUT_RDWR) == 0;
+            return fd;
         }
     }
-    return false;
+    return -1;
+}
+
+// Shutting the connection down, rather than closing it, leaves the descriptor to cpp-httplib, which writes
+// its answer into the dead socket (EPIPE; the serving threads block SIGPIPE) and closes it as usual.
+bool ShutDownConnection(const httplib::Request& request) {
+    const int fd = ConnectionOf(request);
+    return fd >= 0 && shutdown(fd, SHUT_RDWR) == 0;
+}
+
+// Whether the client has closed or reset its end of the connection `fd`.
+bool PeerHasGone(int fd) {
+    pollfd connection{fd, POLLRDHUP, 0};
+    return poll(&connection, 1, 0) > 0 && (connection.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 } // namespace
@@ -130,8 +145,15 @@ FaultOutcome FaultInjector::Apply(const httplib::Request& request, httplib::Resp
     case FaultKind::Slow:
         Wait(fault.delaySeconds);
         return FaultOutcome::Pass;
-    case FaultKind::Stall:
-        Wait(kMaxDelaySeconds);
+    case FaultKind::Stall: {
+        // A client that gave up frees its serving thread: the pool is small, and a stall must not turn
+        // into a refusal of every later request.
+        const int fd = ConnectionOf(request);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kMaxDelaySeconds);
+        while (std::chrono::steady_clock::now() < end && !Wait(kStallPollSeconds) &&
+               (fd < 0 || !PeerHasGone(fd))) {
+        }
+    }
         [[fallthrough]];
     case FaultKind::Drop:
         response.status = 500;

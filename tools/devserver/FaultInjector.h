@@ -27,7 +27,8 @@ enum class FaultKind {
     Drop,
     /// The head and half of a body arrive, then the connection closes.
     Reset,
-    /// No answer until the server stops (at most kMaxDelaySeconds), then the connection closes.
+    /// No answer until the server stops or the client gives up (at most kMaxDelaySeconds), then the
+    /// connection closes.
     Stall,
     /// HTTP 200 with JSON cut off in the middle.
     Truncated,

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <future>
+#include <vector>
 
 namespace devservertest {
 namespace {
@@ -79,6 +80,28 @@ TEST_F(DevServerTest, StoppingCutsTheFaultsThatHoldAnAnswerShort) {
             EXPECT_FALSE(answered.get()) << "no whole answer";
         }
     }
+}
+
+TEST_F(DevServerTest, AStallEndsWhenItsClientGivesUpSoMoreStallsThanServingThreadsStillLeaveItServing) {
+    mServer->SetFault(kGame, {FaultKind::Stall, 0});
+    const int clients = 2 * static_cast<int>(CPPHTTPLIB_THREAD_POOL_COUNT) + 1;
+    std::vector<std::future<bool>> stalled;
+    for (int i = 0; i < clients; ++i) {
+        stalled.push_back(std::async(std::launch::async, [this] {
+            httplib::Client client = Client();
+            client.set_read_timeout(std::chrono::milliseconds(300));
+            return static_cast<bool>(client.Get(Marquee()));
+        }));
+    }
+    for (std::future<bool>& answer : stalled) {
+        EXPECT_FALSE(answer.get()) << "no answer";
+    }
+    mServer->ClearFaults();
+    httplib::Client client = Client();
+    client.set_read_timeout(std::chrono::seconds(30));
+    const auto answer = client.Get(Marquee());
+    ASSERT_TRUE(answer) << "every serving thread is still held by a stall whose client left";
+    EXPECT_EQ(answer->status, 200);
 }
 
 TEST_F(DevServerTest, TheLongestPrefixWinsAndTheAdminEndpointsTakeNoFault) {
