@@ -110,7 +110,9 @@ void AdminApi::Register(httplib::Server& server) {
             return;
         }
         if (!FaultInjector::KindFromName(*kindName, kind)) {
-            Envelope::Refuse(response, 400, "\"kind\" must be None, ServerError, Garbage, Slow or Drop");
+            Envelope::Refuse(response, 400,
+                             "\"kind\" must be None, ServerError, Garbage, Slow, Drop, Reset, Stall, "
+                             "Truncated, Huge, Redirect or Trickle");
             return;
         }
         if (path->starts_with("/dev/")) {

@@ -1,5 +1,6 @@
 #include "tools/devserver/DevServerCommandLine.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace devserver {
@@ -50,6 +51,31 @@ std::optional<DevServerCommandLine> DevServerCommandLine::Parse(const std::vecto
             if (!value(cl.options.mediaDir)) {
                 return std::nullopt;
             }
+        } else if (a == "--fault") {
+            std::string word;
+            if (!value(word)) {
+                return std::nullopt;
+            }
+            if (!FaultInjector::KindFromOption(word, cl.fault)) {
+                error = "--fault needs one of " + FaultInjector::OptionWords() + ", not \"" + word + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--fault-routes") {
+            std::string routes;
+            if (!value(routes)) {
+                return std::nullopt;
+            }
+            cl.faultRoutes.clear();
+            for (size_t start = 0; start <= routes.size();) {
+                const size_t comma = std::min(routes.find(',', start), routes.size());
+                const std::string route = routes.substr(start, comma - start);
+                if (!route.starts_with('/') || route.starts_with("/dev/")) {
+                    error = "--fault-routes needs paths starting with / (not /dev/), not \"" + route + "\"";
+                    return std::nullopt;
+                }
+                cl.faultRoutes.push_back(route);
+                start = comma + 1;
+            }
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
@@ -73,6 +99,12 @@ std::string DevServerCommandLine::Usage() {
            "                  a new file starts with one running activity and a few notices\n"
            "  --pages DIR     the pages' html, js and css (default: tools/devserver/pages)\n"
            "  --media DIR     the sample advert's advert.mp4 and advert_icon.png (default: assets/adverts)\n"
+           "  --fault KIND    every request under the fault routes gets this fault from the start:\n"
+           "                  refuse (closed without an answer), reset (closed mid-answer), stall (no\n"
+           "                  answer until the server stops), 500, truncated (cut-off JSON), not-json,\n"
+           "                  huge (a 50 MB body), redirect (to ftp://), trickle (a byte every 0.1 s)\n"
+           "  --fault-routes P[,P...]  path prefixes the fault applies to (default /: every route but "
+           "/dev/)\n"
            "\n"
            "Served:\n"
            "  GET  /config/{config,slot,wheel,zodiac}.txt      the configuration tables\n"
@@ -91,7 +123,8 @@ std::string DevServerCommandLine::Usage() {
            "  GET  /dev/state                 activity, notices, faults and request counts\n"
            "  POST /dev/fault                 {\"path\":\"/Prod/marketingActivity/marquee\",\n"
            "                                   "
-           "\"kind\":\"ServerError|Garbage|Slow|Drop|None\",\"delaySeconds\":3}\n"
+           "\"kind\":\"ServerError|Garbage|Slow|Drop|Reset|Stall|Truncated|Huge|Redirect|\n"
+           "                                   Trickle|None\",\"delaySeconds\":3}\n"
            "  POST /dev/faults/clear          clears every fault\n"
            "  POST /dev/notices               {\"content\":\"...\",\"avatar\":1..8}\n"
            "  POST /dev/notices/clear         removes every notice\n"

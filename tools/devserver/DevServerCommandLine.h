@@ -12,6 +12,10 @@ namespace devserver {
 struct DevServerCommandLine {
     bool help = false;
     DevServerOptions options;
+    /// --fault: the fault every path under `faultRoutes` gets from the start.
+    FaultKind fault = FaultKind::None;
+    /// --fault-routes: path prefixes, "/" (every route) by default.
+    std::vector<std::string> faultRoutes{"/"};
 
     /// Parses the arguments after the program name; nothing, with `error` set, on an unknown option or a
     /// bad value. Without --db the store is DefaultDbPath().

@@ -23,8 +23,21 @@ enum class FaultKind {
     Garbage,
     /// The real answer, after `delaySeconds`.
     Slow,
-    /// The connection closes without an answer.
+    /// The connection closes without an answer (a refused request).
     Drop,
+    /// The head and half of a body arrive, then the connection closes.
+    Reset,
+    /// No answer until the server stops or the client gives up (at most kMaxDelaySeconds), then the
+    /// connection closes.
+    Stall,
+    /// HTTP 200 with JSON cut off in the middle.
+    Truncated,
+    /// HTTP 200 with a kHugeBodyBytes JSON body.
+    Huge,
+    /// HTTP 302 to an ftp:// address.
+    Redirect,
+    /// HTTP 200 with a body sent one byte every kTrickleSeconds.
+    Trickle,
 };
 
 struct Fault {
@@ -49,6 +62,10 @@ class FaultInjector {
 public:
     /// Longest delay a Slow fault may have, in seconds.
     static constexpr double kMaxDelaySeconds = 600;
+    /// Size of a Huge fault's body.
+    static constexpr size_t kHugeBodyBytes = 50 * 1024 * 1024;
+    /// Seconds between two bytes of a Trickle fault.
+    static constexpr double kTrickleSeconds = 0.1;
 
     /// Sets the fault of every path that starts with `pathPrefix`; kind None clears it. The delay is
     /// clamped to [0, kMaxDelaySeconds].
@@ -59,19 +76,30 @@ public:
     /// The faults set, by prefix.
     std::map<std::string, Fault> List() const;
 
-    /// Plays the fault of the request's path. A Slow fault waits here (at most until Release) and passes.
+    /// Plays the fault of the request's path. A Slow fault waits here (at most until Release) and passes; a
+    /// Stall waits as long and drops. The bodies of Reset, Huge and Trickle are written later, by
+    /// cpp-httplib.
     FaultOutcome Apply(const httplib::Request& request, httplib::Response& response);
-    /// Ends the waits of Slow faults, now and from now on (the server is stopping).
+    /// Ends the waits of Slow, Stall and Trickle faults, now and from now on (the server is stopping).
     void Release();
     /// Lets Slow faults wait again (the server starts).
     void Rearm();
 
-    /// "None", "ServerError", "Garbage", "Slow", "Drop".
+    /// "None", "ServerError", "Garbage", "Slow", "Drop", "Reset", "Stall", "Truncated", "Huge", "Redirect",
+    /// "Trickle".
     static const char* KindName(FaultKind kind);
     /// The kind of that name; false when there is none.
     static bool KindFromName(std::string_view name, FaultKind& kind);
+    /// The kind of a --fault word: refuse, reset, stall, 500, truncated, not-json, huge, redirect, trickle;
+    /// false when there is none.
+    static bool KindFromOption(std::string_view word, FaultKind& kind);
+    /// The --fault words, separated by '|'.
+    static std::string OptionWords();
 
 private:
+    /// Waits `seconds` or until Release; true when released.
+    bool Wait(double seconds);
+
     mutable std::mutex mMutex;
     std::condition_variable mReleased;
     bool mRelease = false;

@@ -39,6 +39,13 @@ int main(int argc, char** argv) {
     if (!server.Start()) {
         return 1;
     }
+    if (cl->fault != devserver::FaultKind::None) {
+        for (const std::string& route : cl->faultRoutes) {
+            server.SetFault(route, {cl->fault, 0});
+        }
+        engine::Log::Info(std::string("devserver: fault ") + devserver::FaultInjector::KindName(cl->fault) +
+                          " on every path under " + std::to_string(cl->faultRoutes.size()) + " route(s)");
+    }
     int signal = 0;
     sigwait(&stopSignals, &signal);
     engine::Log::Info(std::string("devserver: ") + (signal == SIGINT ? "interrupted" : "terminated") +

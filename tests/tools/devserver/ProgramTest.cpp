@@ -25,9 +25,10 @@ const std::string kProgram = std::string(VELMOOR_BINARY_DIR) + "/tools/devserver
 
 TEST(DevServerCommandLineTest, ReadsItsOptions) {
     std::string error;
-    const auto cl = DevServerCommandLine::Parse(
-        {"--port", "0", "--tables", "t", "--db", "d.db", "--pages", "p", "--media", "m", "--host", "::1"},
-        error);
+    const auto cl = DevServerCommandLine::Parse({"--port", "0", "--tables", "t", "--db", "d.db", "--pages",
+                                                 "p", "--media", "m", "--host", "::1", "--fault", "not-json",
+                                                 "--fault-routes", "/config/,/ads/"},
+                                                error);
     ASSERT_TRUE(cl) << error;
     EXPECT_FALSE(cl->help);
     EXPECT_EQ(cl->options.port, 0);
@@ -36,11 +37,15 @@ TEST(DevServerCommandLineTest, ReadsItsOptions) {
     EXPECT_EQ(cl->options.pagesDir, "p");
     EXPECT_EQ(cl->options.mediaDir, "m");
     EXPECT_EQ(cl->options.host, "::1");
+    EXPECT_EQ(cl->fault, devserver::FaultKind::Garbage);
+    EXPECT_EQ(cl->faultRoutes, (std::vector<std::string>{"/config/", "/ads/"}));
 
     const auto defaults = DevServerCommandLine::Parse({}, error);
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->options.port, 8765);
     EXPECT_EQ(defaults->options.dbPath, DevServerCommandLine::DefaultDbPath());
+    EXPECT_EQ(defaults->fault, devserver::FaultKind::None);
+    EXPECT_EQ(defaults->faultRoutes, std::vector<std::string>{"/"});
     EXPECT_TRUE(defaults->options.dbPath.ends_with("/velmoor/devserver.db"));
     EXPECT_TRUE(DevServerCommandLine::Parse({"--help"}, error)->help);
 }
@@ -53,6 +58,11 @@ TEST(DevServerCommandLineTest, RefusesWhatItCannotUse) {
                                                  {"--port", ""},
                                                  {"--db"},
                                                  {"--frobnicate"},
+                                                 {"--fault", "sideways"},
+                                                 {"--fault", "Drop"},
+                                                 {"--fault-routes", "config"},
+                                                 {"--fault-routes", "/config/,"},
+                                                 {"--fault-routes", "/dev/state"},
                                                  {"8765"}}) {
         std::string error;
         EXPECT_FALSE(DevServerCommandLine::Parse(args, error)) << args.front();
@@ -71,8 +81,8 @@ TEST(DevServerProgramTest, ServesUntilTerminated) {
         dup2(fd, STDOUT_FILENO);
         dup2(fd, STDERR_FILENO);
         const std::string db = dir.File("devserver.db");
-        execl(kProgram.c_str(), kProgram.c_str(), "--port", "0", "--db", db.c_str(),
-              static_cast<char*>(nullptr));
+        execl(kProgram.c_str(), kProgram.c_str(), "--port", "0", "--db", db.c_str(), "--fault", "500",
+              "--fault-routes", "/ads/", static_cast<char*>(nullptr));
         _exit(127);
     }
     auto readLog = [&] {
@@ -93,6 +103,9 @@ TEST(DevServerProgramTest, ServesUntilTerminated) {
         const auto table = client.Get("/config/config.txt");
         ASSERT_TRUE(table);
         EXPECT_EQ(table->status, 200);
+        const auto adverts = client.Get("/ads/ac_android.json");
+        ASSERT_TRUE(adverts);
+        EXPECT_EQ(adverts->status, 500) << "--fault applies to its routes only";
     }
     kill(pid, SIGTERM);
     int status = 0;
