@@ -1,5 +1,5 @@
 # Top-level entry: `make run` sets everything up and plays, `make test` sets everything up and runs every test.
-.PHONY: deps configure build run run-dev test sanitize bench clean
+.PHONY: deps configure build run run-dev test sanitize fuzz fuzz-check fuzz-run bench clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
@@ -33,6 +33,19 @@ sanitize: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+
+# The libFuzzer harnesses of fuzz/ in their own clang build with the address and undefined-behaviour
+# sanitizers; fuzz-check replays their seeds and saved findings, fuzz-run fuzzes each for SECONDS seconds.
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+fuzz-check: fuzz
+	ctest --preset fuzz -j $(JOBS)
+
+SECONDS ?= 60
+fuzz-run: fuzz
+	./scripts/fuzz-run.sh $(SECONDS)
 
 bench: build
 	status=0; for b in build/default/bench/bench_*; do echo "== $$b"; GALLIUM_NOOP=1 $$b || status=1; done; exit $$status
