@@ -28,4 +28,16 @@ int PhysicsWorld::ObjectCount() const {
     return mImpl->ObjectCount();
 }
 
+bool PhysicsWorld::StartTrace(const std::string& path) {
+    return mImpl->StartTrace(path);
+}
+
+void PhysicsWorld::MarkTrace() {
+    mImpl->Trace().Mark();
+}
+
+void PhysicsWorld::StopTrace() {
+    mImpl->StopTrace();
+}
+
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/math/Vector3.h"
 
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -45,6 +46,17 @@ public:
     Vector3 Gravity() const;
     /// Number of collision objects in the world: rigid bodies plus colliders standing on their own.
     int ObjectCount() const;
+
+    /// Starts writing a trace of the world to `path`: its objects as they are, then every change the engine
+    /// makes to them and every step, for bullet_replay to play in plain Bullet. False, with a log
+    /// line, when the file cannot be written or a trace is already open.
+    bool StartTrace(const std::string& path);
+    /// Marks the trace between two stretches of play (the replay times the steps between the first two
+    /// marks, or all of them when there are none).
+    void MarkTrace();
+    /// Ends the trace with every object's pose, for the replay to compare with its own. A trace still open
+    /// when the world goes is ended then, after the engine took the objects out.
+    void StopTrace();
 
 private:
     friend class Collider;
