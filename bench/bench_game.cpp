@@ -111,7 +111,10 @@ int Run() {
     const PlayLog::Tally before = PlayLog::Instance().Counts();
     const double bulletBefore = physics.BulletSeconds();
     physics.MarkTrace();
-    const Stretch play = Play(table, kPlaySeconds);
+    const double traceBefore = physics.TraceSeconds();
+    Stretch play = Play(table, kPlaySeconds);
+    // Writing the trace is the benchmark's work, not the game's.
+    play.wallSeconds -= physics.TraceSeconds() - traceBefore;
     physics.MarkTrace();
     const double bulletWall = physics.BulletSeconds() - bulletBefore;
     physics.StopTrace();

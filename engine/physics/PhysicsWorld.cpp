@@ -40,4 +40,8 @@ void PhysicsWorld::StopTrace() {
     mImpl->StopTrace();
 }
 
+double PhysicsWorld::TraceSeconds() const {
+    return mImpl->Trace().WriteSeconds();
+}
+
 } // namespace engine

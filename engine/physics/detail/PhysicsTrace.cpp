@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <vector>
 
@@ -30,6 +31,21 @@ std::vector<const btCollisionObject*> InPairingOrder(const btDiscreteDynamicsWor
     return ordered;
 }
 
+/// Adds the wall-clock time of its scope to a sum.
+class WriteTimer {
+public:
+    explicit WriteTimer(double& sum) : mSum(&sum), mStart(std::chrono::steady_clock::now()) {}
+    ~WriteTimer() {
+        *mSum += std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count();
+    }
+    WriteTimer(const WriteTimer&) = delete;
+    WriteTimer& operator=(const WriteTimer&) = delete;
+
+private:
+    double* mSum;
+    std::chrono::steady_clock::time_point mStart;
+};
+
 } // namespace
 
 PhysicsTrace::~PhysicsTrace() {
@@ -50,6 +66,7 @@ bool PhysicsTrace::Open(const std::string& path, const btDiscreteDynamicsWorld& 
     }
     mPath = path;
     mShapeWarned = false;
+    mWriteSeconds = 0.0;
     std::fprintf(mOut, "%s\n", kHeader);
     WorldGravity(world.getGravity());
     // A trace begun in a running world starts from the objects as they are; their contacts' history is not
@@ -84,27 +101,38 @@ void PhysicsTrace::Close(const btDiscreteDynamicsWorld& world) {
     mOut = nullptr;
 }
 
+void PhysicsTrace::AddObject(const btCollisionObject& object, int group, int mask) {
+    if (mOut != nullptr) {
+        const WriteTimer timer(mWriteSeconds);
+        WriteAdd(object, group, mask, 0.0f, nullptr);
+    }
+}
+
 void PhysicsTrace::AddBody(const btRigidBody& body, int group, int mask, float mass,
                            const btVector3& inertia) {
     if (mOut != nullptr) {
+        const WriteTimer timer(mWriteSeconds);
         WriteAdd(body, group, mask, mass, &inertia);
     }
 }
 
 void PhysicsTrace::ActivationState(const btCollisionObject& object, int state) {
     if (mOut != nullptr) {
+        const WriteTimer timer(mWriteSeconds);
         std::fprintf(mOut, "S %d %d\n", SerialOf(object), state);
     }
 }
 
 void PhysicsTrace::Flags(const btCollisionObject& object, int flags) {
     if (mOut != nullptr) {
+        const WriteTimer timer(mWriteSeconds);
         std::fprintf(mOut, "U %d %d\n", SerialOf(object), flags);
     }
 }
 
 void PhysicsTrace::Damping(const btCollisionObject& object, float linear, float angular) {
     if (mOut != nullptr) {
+        const WriteTimer timer(mWriteSeconds);
         std::fprintf(mOut, "D %d", SerialOf(object));
         WriteFloat(linear);
         WriteFloat(angular);
@@ -114,6 +142,7 @@ void PhysicsTrace::Damping(const btCollisionObject& object, float linear, float 
 
 void PhysicsTrace::MassProps(const btCollisionObject& object, float mass, const btVector3& inertia) {
     if (mOut != nullptr) {
+        const WriteTimer timer(mWriteSeconds);
         std::fprintf(mOut, "M %d", SerialOf(object));
         WriteFloat(mass);
         WriteVector(inertia);
@@ -123,6 +152,7 @@ void PhysicsTrace::MassProps(const btCollisionObject& object, float mass, const 
 
 void PhysicsTrace::WorldGravity(const btVector3& gravity) {
     if (mOut != nullptr) {
+        const WriteTimer timer(mWriteSeconds);
         std::fputc('g', mOut);
         WriteVector(gravity);
         std::fputc('\n', mOut);
@@ -131,6 +161,7 @@ void PhysicsTrace::WorldGravity(const btVector3& gravity) {
 
 void PhysicsTrace::Step(float step) {
     if (mOut != nullptr) {
+        const WriteTimer timer(mWriteSeconds);
         std::fputc('s', mOut);
         WriteFloat(step);
         std::fputc('\n', mOut);
@@ -139,18 +170,21 @@ void PhysicsTrace::Step(float step) {
 
 void PhysicsTrace::Mark() {
     if (mOut != nullptr) {
+        const WriteTimer timer(mWriteSeconds);
         std::fprintf(mOut, "mark\n");
     }
 }
 
 void PhysicsTrace::Event(char kind, const btCollisionObject& object) {
     if (mOut != nullptr) {
+        const WriteTimer timer(mWriteSeconds);
         std::fprintf(mOut, "%c %d\n", kind, SerialOf(object));
     }
 }
 
 void PhysicsTrace::PoseEvent(char kind, const btCollisionObject& object, const btTransform& pose) {
     if (mOut != nullptr) {
+        const WriteTimer timer(mWriteSeconds);
         std::fprintf(mOut, "%c %d", kind, SerialOf(object));
         WriteTransform(pose);
         std::fputc('\n', mOut);
@@ -159,6 +193,7 @@ void PhysicsTrace::PoseEvent(char kind, const btCollisionObject& object, const b
 
 void PhysicsTrace::VectorEvent(char kind, const btCollisionObject& object, const btVector3& v) {
     if (mOut != nullptr) {
+        const WriteTimer timer(mWriteSeconds);
         std::fprintf(mOut, "%c %d", kind, SerialOf(object));
         WriteVector(v);
         std::fputc('\n', mOut);
@@ -267,8 +302,8 @@ void PhysicsTrace::WriteShape(const btCollisionShape& shape) {
             const auto* corner =
                 reinterpret_cast<const int*>(indices + static_cast<std::ptrdiff_t>(f) * indexStride);
             for (int c = 0; c < 3; ++c) {
-                const auto* v = reinterpret_cast<const float*>(vertices + static_cast<std::ptrdiff_t>(corner[c]) *
-                                                                              vertexStride);
+                const auto* v = reinterpret_cast<const float*>(
+                    vertices + static_cast<std::ptrdiff_t>(corner[c]) * vertexStride);
                 WriteVector(btVector3(v[0], v[1], v[2]));
             }
         }

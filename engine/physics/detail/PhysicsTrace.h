@@ -32,13 +32,12 @@ public:
     /// Writes every object's pose (for the replay to compare against) and closes the file.
     void Close(const btDiscreteDynamicsWorld& world);
     bool IsOpen() const { return mOut != nullptr; }
+    /// Wall-clock seconds spent writing the trace since it was opened, for benchmarks that time the frames
+    /// it was written in.
+    double WriteSeconds() const { return mWriteSeconds; }
 
     /// A static or trigger object about to be added with this filter.
-    void AddObject(const btCollisionObject& object, int group, int mask) {
-        if (mOut != nullptr) {
-            WriteAdd(object, group, mask, 0.0f, nullptr);
-        }
-    }
+    void AddObject(const btCollisionObject& object, int group, int mask);
     /// A rigid body about to be added, built with this mass and local inertia.
     void AddBody(const btRigidBody& body, int group, int mask, float mass, const btVector3& inertia);
     void Remove(const btCollisionObject& object) { Event('-', object); }
@@ -97,6 +96,7 @@ private:
     std::FILE* mOut = nullptr;
     std::string mPath;
     bool mShapeWarned = false;
+    double mWriteSeconds = 0.0;
 };
 
 } // namespace engine

@@ -51,6 +51,7 @@ public:
     void StopTrace();
     /// Where code that changes a Bullet object says what it did, for the trace.
     PhysicsTrace& Trace() { return mTrace; }
+    const PhysicsTrace& Trace() const { return mTrace; }
 
     /// Adds a kinematic or dynamic body owned by `owner`; `primary` is the collider reported for it (may be
     /// null). `serial` 0 draws a new serial; a rebuilt body passes its old one so overlaps carry over.
