@@ -6,7 +6,7 @@
 // the run. The frames (all game logic, the interface tree, timers, the store's commits) are timed against
 // the part of them that Bullet's own work on the same bodies takes, and against a plain Bullet replay of the
 // world's trace (every object and every change the engine made to it, step for step, written during the
-// play and replayed after it by the same code as bullet_replay), and the store's commits against a
+// play and replayed at the end by the same code as bullet_replay), and the store's commits against a
 // 60 Hz frame. VELMOOR_BENCH_MINUTES (default 2) sets how many minutes of play come before the memory
 // reading; an hour is the figure worth watching.
 
@@ -132,19 +132,6 @@ int Run() {
     const double rawFactor = play.gameSeconds / bulletWall;
     std::printf("game real-time factor: %.1f (raw physics: %.1f)\n", gameFactor, rawFactor);
     std::printf("game real-time factor vs raw physics: %.3f\n", gameFactor / rawFactor);
-    const engine::PhysicsReplayResult replay = engine::PhysicsTraceReplay::Run(trace);
-    std::remove(trace.c_str());
-    if (!replay.ok || replay.stepSeconds <= 0.0) {
-        std::fprintf(stderr, "bench_game: FAILED: the physics trace could not be replayed: %s\n",
-                     replay.error.c_str());
-        return 1;
-    }
-    const double replayFactor = replay.timedGameSeconds / replay.stepSeconds;
-    std::printf("bare Bullet replay: %d steps (%.0f game seconds), real-time factor %.1f; final poses differ "
-                "by at most %.2g m\n",
-                replay.timedSteps, replay.timedGameSeconds, replayFactor,
-                static_cast<double>(replay.maxPositionError));
-    std::printf("game real-time factor vs bare Bullet replay: %.3f\n", gameFactor / replayFactor);
 
     std::vector<double> commits;
     std::copy_if(play.storeSeconds.begin(), play.storeSeconds.end(), std::back_inserter(commits),
@@ -169,6 +156,21 @@ int Run() {
     Play(table, minutes * 60.0);
     std::printf("peak resident memory after %.0f more minutes of play: %.1f MB\n", minutes,
                 static_cast<double>(ResidentPeakKb()) / 1024.0);
+
+    // After the memory reading, which is the game's alone.
+    const engine::PhysicsReplayResult replay = engine::PhysicsTraceReplay::Run(trace);
+    std::remove(trace.c_str());
+    if (!replay.ok || replay.stepSeconds <= 0.0) {
+        std::fprintf(stderr, "bench_game: FAILED: the physics trace could not be replayed: %s\n",
+                     replay.error.c_str());
+        return 1;
+    }
+    const double replayFactor = replay.timedGameSeconds / replay.stepSeconds;
+    std::printf("bare Bullet replay: %d steps (%.0f game seconds), real-time factor %.1f; final poses differ "
+                "by at most %.2g m\n",
+                replay.timedSteps, replay.timedGameSeconds, replayFactor,
+                static_cast<double>(replay.maxPositionError));
+    std::printf("game real-time factor vs bare Bullet replay: %.3f\n", gameFactor / replayFactor);
     return 0;
 }
 
