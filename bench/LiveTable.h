@@ -107,7 +107,11 @@ public:
         mPlayer->Step();
         mEngine->RunFrame(kFrame);
     }
+    /// False when the data directory or the engine could not be made (the reason is printed).
+    bool Ready() const { return mEngine != nullptr; }
     engine::Engine& GetEngine() { return *mEngine; }
+    /// The data directory, removed with the table.
+    const std::string& DataDir() const { return mDataDir; }
 
 private:
     bool OnTable() const { return GameData::FormalStart && mEngine->ActiveScene().Name() == "Velmoor"; }

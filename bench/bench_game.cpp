@@ -4,12 +4,15 @@
 // drops balls, the boxes spray, the reels spin, the wheel turns and popups are answered during the
 // measured minutes; a measured play that drops no ball or hits no box measures a sleeping table and fails
 // the run. The frames (all game logic, the interface tree, timers, the store's commits) are timed against
-// the part of them that Bullet's own work on the same bodies takes, and the store's commits against a
+// the part of them that Bullet's own work on the same bodies takes, and against a plain Bullet replay of the
+// world's trace (every object and every change the engine made to it, step for step, written during the
+// play and replayed at the end by the same code as bullet_replay), and the store's commits against a
 // 60 Hz frame. VELMOOR_BENCH_MINUTES (default 2) sets how many minutes of play come before the memory
 // reading; an hour is the figure worth watching.
 
 #include "bench/LiveTable.h"
 #include "engine/core/Clock.h"
+#include "engine/physics/PhysicsTraceReplay.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/store/SettingsStore.h"
 #include "game/state/GameData.h"
@@ -89,17 +92,32 @@ int BoxHits(const PlayLog::Tally& tally) {
 
 int Run() {
     bench::LiveTable table("game-data");
-    if (!table.Open()) {
+    if (!table.Ready()) {
         return 1;
     }
     engine::Engine& engine = table.GetEngine();
+    engine::PhysicsWorld& physics = engine.Service<engine::PhysicsWorld>();
+    // The trace starts with the empty world, so that its replay is the game's world bit for bit.
+    const std::string trace = table.DataDir() + "/physics.trace";
+    if (!physics.StartTrace(trace)) {
+        std::fprintf(stderr, "bench_game: FAILED: cannot write the physics trace %s\n", trace.c_str());
+        return 1;
+    }
+    if (!table.Open()) {
+        return 1;
+    }
     Play(table, kWarmUpSeconds);
 
-    engine::PhysicsWorld& physics = engine.Service<engine::PhysicsWorld>();
     const PlayLog::Tally before = PlayLog::Instance().Counts();
     const double bulletBefore = physics.BulletSeconds();
-    const Stretch play = Play(table, kPlaySeconds);
+    physics.MarkTrace();
+    const double traceBefore = physics.TraceSeconds();
+    Stretch play = Play(table, kPlaySeconds);
+    // Writing the trace is the benchmark's work, not the game's.
+    play.wallSeconds -= physics.TraceSeconds() - traceBefore;
+    physics.MarkTrace();
     const double bulletWall = physics.BulletSeconds() - bulletBefore;
+    physics.StopTrace();
     const PlayLog::Tally& after = PlayLog::Instance().Counts();
     const int drops = after.drops - before.drops;
     const int boxHits = BoxHits(after) - BoxHits(before);
@@ -138,6 +156,21 @@ int Run() {
     Play(table, minutes * 60.0);
     std::printf("peak resident memory after %.0f more minutes of play: %.1f MB\n", minutes,
                 static_cast<double>(ResidentPeakKb()) / 1024.0);
+
+    // After the memory reading, which is the game's alone.
+    const engine::PhysicsReplayResult replay = engine::PhysicsTraceReplay::Run(trace);
+    std::remove(trace.c_str());
+    if (!replay.ok || replay.stepSeconds <= 0.0) {
+        std::fprintf(stderr, "bench_game: FAILED: the physics trace could not be replayed: %s\n",
+                     replay.error.c_str());
+        return 1;
+    }
+    const double replayFactor = replay.timedGameSeconds / replay.stepSeconds;
+    std::printf("bare Bullet replay: %d steps (%.0f game seconds), real-time factor %.1f; final poses differ "
+                "by at most %.2g m\n",
+                replay.timedSteps, replay.timedGameSeconds, replayFactor,
+                static_cast<double>(replay.maxPositionError));
+    std::printf("game real-time factor vs bare Bullet replay: %.3f\n", gameFactor / replayFactor);
     return 0;
 }
 

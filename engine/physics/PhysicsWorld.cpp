@@ -40,4 +40,20 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
     return hit;
 }
 
+bool PhysicsWorld::StartTrace(const std::string& path) {
+    return mImpl->StartTrace(path);
+}
+
+void PhysicsWorld::MarkTrace() {
+    mImpl->Trace().Mark();
+}
+
+void PhysicsWorld::StopTrace() {
+    mImpl->StopTrace();
+}
+
+double PhysicsWorld::TraceSeconds() const {
+    return mImpl->Trace().WriteSeconds();
+}
+
 } // namespace engine

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace engine {
 
@@ -65,6 +66,20 @@ public:
     /// zero direction). Colliders and dynamic bodies placed by code since the last step are met where they
     /// now are, kinematic bodies where the last step took them; inactive objects are not in the world.
     std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance);
+
+    /// Starts writing a trace of the world to `path`: its objects as they are, then every change the engine
+    /// makes to them and every step, for bullet_replay to play in plain Bullet. False, with a log
+    /// line, when the file cannot be written or a trace is already open.
+    bool StartTrace(const std::string& path);
+    /// Marks the trace between two stretches of play (the replay times the steps between the first two
+    /// marks, or all of them when there are none).
+    void MarkTrace();
+    /// Ends the trace with every object's pose, for the replay to compare with its own. A trace still open
+    /// when the world goes is ended then, after the engine took the objects out.
+    void StopTrace();
+    /// Wall-clock seconds the open (or last) trace took to write: frames timed while it is written are that
+    /// much slower than the game alone.
+    double TraceSeconds() const;
 
 private:
     friend class Collider;

@@ -86,6 +86,7 @@ void RigidBody::SetMass(float mass) {
         if (body.getCollisionShape()->getShapeType() != EMPTY_SHAPE_PROXYTYPE) {
             body.getCollisionShape()->calculateLocalInertia(mass, inertia);
         }
+        mRuntime->world->Trace().MassProps(body, mass, inertia);
         body.setMassProps(mass, inertia); // rescales the body's gravity force too
         body.updateInertiaTensor();
     }
@@ -97,7 +98,7 @@ void RigidBody::SetDrag(float drag) {
     }
     mDrag = drag;
     if (InWorld()) {
-        mRuntime->body->setDamping(BulletDamping(mDrag), BulletDamping(mAngularDrag));
+        SetBulletDamping();
     }
 }
 
@@ -107,8 +108,15 @@ void RigidBody::SetAngularDrag(float drag) {
     }
     mAngularDrag = drag;
     if (InWorld()) {
-        mRuntime->body->setDamping(BulletDamping(mDrag), BulletDamping(mAngularDrag));
+        SetBulletDamping();
     }
+}
+
+void RigidBody::SetBulletDamping() {
+    const float linear = BulletDamping(mDrag);
+    const float angular = BulletDamping(mAngularDrag);
+    mRuntime->world->Trace().Damping(*mRuntime->body, linear, angular);
+    mRuntime->body->setDamping(linear, angular);
 }
 
 void RigidBody::SetKinematic(bool kinematic) {
@@ -125,13 +133,15 @@ void RigidBody::SetUseGravity(bool useGravity) {
         return;
     }
     btRigidBody& body = *mRuntime->body;
-    if (useGravity) {
-        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-        body.setGravity(ToBullet(mRuntime->world->Gravity()));
-    } else {
-        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-        body.setGravity(btVector3(0, 0, 0));
-    }
+    PhysicsTrace& trace = mRuntime->world->Trace();
+    const int flags =
+        useGravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body.getFlags() | BT_DISABLE_WORLD_GRAVITY;
+    const btVector3 gravity = useGravity ? ToBullet(mRuntime->world->Gravity()) : btVector3(0, 0, 0);
+    trace.Flags(body, flags);
+    body.setFlags(flags);
+    trace.BodyGravity(body, gravity);
+    body.setGravity(gravity);
+    trace.Activate(body);
     body.activate(true);
 }
 
@@ -164,7 +174,10 @@ void RigidBody::SetVelocity(const Vector3& velocity) {
         return;
     }
     SyncPendingMove();
+    PhysicsTrace& trace = mRuntime->world->Trace();
+    trace.LinearVelocity(*mRuntime->body, ToBullet(velocity));
     mRuntime->body->setLinearVelocity(ToBullet(velocity));
+    trace.Activate(*mRuntime->body);
     mRuntime->body->activate(true);
 }
 
@@ -181,7 +194,10 @@ void RigidBody::SetAngularVelocity(const Vector3& velocity) {
         return;
     }
     SyncPendingMove();
+    PhysicsTrace& trace = mRuntime->world->Trace();
+    trace.AngularVelocity(*mRuntime->body, ToBullet(velocity));
     mRuntime->body->setAngularVelocity(ToBullet(velocity));
+    trace.Activate(*mRuntime->body);
     mRuntime->body->activate(true);
 }
 
@@ -191,22 +207,30 @@ void RigidBody::AddForce(const Vector3& force, ForceMode mode) {
     }
     SyncPendingMove();
     btRigidBody& body = *mRuntime->body;
+    PhysicsTrace& trace = mRuntime->world->Trace();
     const btVector3 f = ToBullet(force);
     switch (mode) {
     case ForceMode::Force:
         // Bullet adds total force · dt / m in the next step and clears it after.
+        trace.CentralForce(body, f);
         body.applyCentralForce(f);
         break;
     case ForceMode::Acceleration:
+        trace.CentralForce(body, f * mMass);
         body.applyCentralForce(f * mMass);
         break;
     case ForceMode::Impulse:
+        trace.CentralImpulse(body, f);
         body.applyCentralImpulse(f);
         break;
-    case ForceMode::VelocityChange:
-        body.setLinearVelocity(body.getLinearVelocity() + f);
+    case ForceMode::VelocityChange: {
+        const btVector3 velocity = body.getLinearVelocity() + f;
+        trace.LinearVelocity(body, velocity);
+        body.setLinearVelocity(velocity);
         break;
     }
+    }
+    trace.Activate(body);
     body.activate(true);
 }
 
@@ -216,13 +240,19 @@ void RigidBody::Sleep() {
     }
     SyncPendingMove();
     btRigidBody& body = *mRuntime->body;
-    body.setLinearVelocity(btVector3(0, 0, 0));
-    body.setAngularVelocity(btVector3(0, 0, 0));
+    PhysicsTrace& trace = mRuntime->world->Trace();
+    const btVector3 zero(0, 0, 0);
+    trace.LinearVelocity(body, zero);
+    body.setLinearVelocity(zero);
+    trace.AngularVelocity(body, zero);
+    body.setAngularVelocity(zero);
+    trace.ActivationState(body, ISLAND_SLEEPING);
     body.setActivationState(ISLAND_SLEEPING);
 }
 
 void RigidBody::WakeUp() {
     if (InWorld()) {
+        mRuntime->world->Trace().Activate(*mRuntime->body);
         mRuntime->body->activate(true);
     }
 }
@@ -340,7 +370,7 @@ void RigidBody::CreateBody() {
         body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     }
     rt.serial = rt.world->AddBody(*this, body, offset, rt.colliders.empty() ? nullptr : rt.colliders.front(),
-                                  rt.serial);
+                                  rt.serial, mass, inertia);
 }
 
 void RigidBody::DestroyBody() {
@@ -366,8 +396,12 @@ void RigidBody::RebuildBody() {
     DestroyBody();
     CreateBody();
     if (wasDynamic && !mIsKinematic) {
-        mRuntime->body->setLinearVelocity(linear);
-        mRuntime->body->setAngularVelocity(angular);
+        btRigidBody& body = *mRuntime->body;
+        PhysicsTrace& trace = mRuntime->world->Trace();
+        trace.LinearVelocity(body, linear);
+        body.setLinearVelocity(linear);
+        trace.AngularVelocity(body, angular);
+        body.setAngularVelocity(angular);
     }
 }
 

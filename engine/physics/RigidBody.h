@@ -72,6 +72,8 @@ private:
     struct Runtime;
 
     bool InWorld() const;
+    /// Hands the drags to the Bullet body in Bullet's terms.
+    void SetBulletDamping();
     bool Leaving() const;
     /// Pushes a move by code into Bullet before the body is read or pushed, so a body placed and then
     /// pushed in the same frame keeps the push.

@@ -43,11 +43,12 @@ bool Touching(const btManifoldArray& manifolds) {
 /// Wakes every sleeping dynamic body whose bounds it is shown, except one.
 class WakeSleepers : public btBroadphaseAabbCallback {
 public:
-    explicit WakeSleepers(const btCollisionObject& except) : mExcept(&except) {}
+    WakeSleepers(const btCollisionObject& except, PhysicsTrace& trace) : mExcept(&except), mTrace(&trace) {}
     bool process(const btBroadphaseProxy* proxy) override {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (object != mExcept && object->getActivationState() == ISLAND_SLEEPING &&
             !object->isStaticOrKinematicObject()) {
+            mTrace->Activate(*object);
             object->activate(true);
         }
         return true;
@@ -55,6 +56,7 @@ public:
 
 private:
     const btCollisionObject* mExcept;
+    PhysicsTrace* mTrace;
 };
 
 /// Calls OnTriggerEnter(other) on every component of `target` that is active and enabled when its turn
@@ -95,6 +97,7 @@ PhysicsWorldImpl::PhysicsWorldImpl()
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
+    StopTrace();
     // Components remove their objects when they are disabled, which the engine does before it destroys its
     // services; anything left is taken out so that Bullet does not outlive-reference it.
     for (auto it = mBindings.rbegin(); it != mBindings.rend(); ++it) {
@@ -122,16 +125,20 @@ PhysicsWorldImpl::Binding& PhysicsWorldImpl::Bind(btCollisionObject& object, Tra
 }
 
 int PhysicsWorldImpl::AddBody(RigidBody& owner, btRigidBody& body, const Vector3& offset, Collider* primary,
-                              int serial) {
+                              int serial, float mass, const btVector3& inertia) {
     const Motion motion = body.isKinematicObject() ? Motion::Kinematic : Motion::Dynamic;
     Bind(body, owner.GetTransform(), offset, motion, serial).body = &owner;
     body.setUserPointer(primary);
-    if (primary == nullptr) {
-        // A body without a solid collider only moves; it pairs with nothing.
-        mWorld->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, 0);
-    } else {
-        mWorld->addRigidBody(&body);
-    }
+    // Bullet's own filter for the kind of body; a body without a solid collider only moves and pairs with
+    // nothing.
+    const bool dynamic = motion == Motion::Dynamic;
+    const int group =
+        dynamic || primary == nullptr ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
+    const int mask = primary == nullptr ? 0
+                     : dynamic          ? btBroadphaseProxy::AllFilter
+                                        : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+    mTrace.AddBody(body, group, mask, mass, inertia);
+    mWorld->addRigidBody(&body, group, mask);
     return serial;
 }
 
@@ -146,8 +153,10 @@ int PhysicsWorldImpl::AddStatic(Collider& owner, btCollisionObject& object, cons
     // Like Bullet's own static bodies: asleep (so resting bodies against it cost nothing) and paired with
     // moving bodies only.
     object.setActivationState(ISLAND_SLEEPING);
-    mWorld->addCollisionObject(&object, btBroadphaseProxy::StaticFilter,
-                               btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    const int group = btBroadphaseProxy::StaticFilter;
+    const int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+    mTrace.AddObject(object, group, mask);
+    mWorld->addCollisionObject(&object, group, mask);
     WakeBodiesTouching(object); // sleeping bodies it appeared in get pushed out
     return serial;
 }
@@ -167,6 +176,7 @@ void PhysicsWorldImpl::Remove(btCollisionObject& object) {
         ghost->setUserIndex3(-1);
     }
     WakeBodiesTouching(object); // sleeping bodies that rested on it fall
+    mTrace.Remove(object);
     mWorld->removeCollisionObject(&object);
     if (static_cast<size_t>(index) != mBindings.size() - 1) {
         mBindings[index] = mBindings.back();
@@ -182,6 +192,7 @@ void PhysicsWorldImpl::Step(float step) {
     PushMovedTransforms();
     // One internal step of exactly `step`: with the default arguments Bullet steps at 1/60 s and keeps the
     // remainder for later, which would drift from the engine's fixed clock.
+    mTrace.Step(step);
     const auto start = std::chrono::steady_clock::now();
     mWorld->stepSimulation(step, 0);
     mBulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -205,6 +216,7 @@ void PhysicsWorldImpl::ApplyMove(Binding& binding, uint64_t stamp) {
         // Nothing touches a sleeping body when a static object moves, so the layer wakes what rested on
         // it at the old place here and what it lands in at the new one once its bounds follow.
         WakeBodiesTouching(*object);
+        mTrace.MoveStatic(*object, pose);
         object->setWorldTransform(pose);
         object->setInterpolationWorldTransform(pose);
         mMovedStatics.push_back(object);
@@ -212,6 +224,7 @@ void PhysicsWorldImpl::ApplyMove(Binding& binding, uint64_t stamp) {
     case Motion::Kinematic:
         // Bullet reads the pose from the motion state at the next step and derives the velocity of the
         // move from it, so the body pushes what it meets instead of jumping into it.
+        mTrace.MoveKinematic(*object, pose);
         static_cast<btRigidBody*>(object)->getMotionState()->setWorldTransform(pose);
         break;
     case Motion::Dynamic: {
@@ -220,6 +233,7 @@ void PhysicsWorldImpl::ApplyMove(Binding& binding, uint64_t stamp) {
         auto* body = static_cast<btRigidBody*>(object);
         const btVector3 zero(0, 0, 0);
         WakeBodiesTouching(*body);
+        mTrace.Teleport(*body, pose);
         body->setWorldTransform(pose);
         body->setInterpolationWorldTransform(pose);
         body->setLinearVelocity(zero);
@@ -257,6 +271,7 @@ void PhysicsWorldImpl::BoundMovedStatics() {
     // objects does too, so it counts as Bullet's time.
     const auto start = std::chrono::steady_clock::now();
     for (btCollisionObject* object : mMovedStatics) {
+        mTrace.UpdateBounds(*object);
         mWorld->updateSingleAabb(object);
     }
     mBulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -370,19 +385,21 @@ void PhysicsWorldImpl::WakeBodiesTouching(const btCollisionObject& object) {
         return; // triggers and bodies without a shape hold nothing up
     }
     const btVector3 reach(kWakeReach, kWakeReach, kWakeReach);
-    WakeSleepers wake(object);
+    WakeSleepers wake(object, mTrace);
     mBroadphase->aabbTest(proxy->m_aabbMin - reach, proxy->m_aabbMax + reach, wake);
 }
 
 // ---- Settings -----------------------------------------------------------------------------------------
 
 void PhysicsWorldImpl::SetGravity(const Vector3& gravity) {
+    mTrace.WorldGravity(ToBullet(gravity));
     mWorld->setGravity(ToBullet(gravity));
     // Bullet re-reads gravity only for awake bodies; sleeping ones get it now so they fall when woken.
     for (const Binding& binding : mBindings) {
         if (binding.motion == Motion::Dynamic) {
             auto* body = static_cast<btRigidBody*>(binding.object);
             if ((body->getFlags() & BT_DISABLE_WORLD_GRAVITY) == 0) {
+                mTrace.BodyGravity(*body, ToBullet(gravity));
                 body->setGravity(ToBullet(gravity));
             }
         }
@@ -419,6 +436,14 @@ bool PhysicsWorldImpl::Raycast(const Vector3& from, const Vector3& segment, Rayc
     hit.normal = FromBullet(closest.m_hitNormalWorld.normalized());
     hit.distance = closest.m_closestHitFraction * segment.Length();
     return true;
+}
+
+bool PhysicsWorldImpl::StartTrace(const std::string& path) {
+    return mTrace.Open(path, *mWorld);
+}
+
+void PhysicsWorldImpl::StopTrace() {
+    mTrace.Close(*mWorld);
 }
 
 } // namespace engine

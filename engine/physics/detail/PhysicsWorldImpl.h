@@ -2,9 +2,11 @@
 
 #include "engine/base/Handle.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/detail/PhysicsTrace.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,7 @@ class btGhostPairCallback;
 class btPersistentManifold;
 class btRigidBody;
 class btSequentialImpulseConstraintSolver;
+class btVector3;
 template <typename T> class btAlignedObjectArray;
 
 namespace engine {
@@ -46,11 +49,19 @@ public:
     /// The nearest object along the segment from `from` over `segment` into `hit`; false when none. Moves
     /// by code are pushed into Bullet first so that the query sees the objects where the scene has them.
     bool Raycast(const Vector3& from, const Vector3& segment, RaycastHit& hit);
+    /// Starts writing the world's trace to `path` (see PhysicsTrace); false when it cannot.
+    bool StartTrace(const std::string& path);
+    /// Ends the trace with every object's pose.
+    void StopTrace();
+    /// Where code that changes a Bullet object says what it did, for the trace.
+    PhysicsTrace& Trace() { return mTrace; }
+    const PhysicsTrace& Trace() const { return mTrace; }
 
     /// Adds a kinematic or dynamic body owned by `owner`; `primary` is the collider reported for it (may be
     /// null). `serial` 0 draws a new serial; a rebuilt body passes its old one so overlaps carry over.
-    /// Returns the serial.
-    int AddBody(RigidBody& owner, btRigidBody& body, const Vector3& offset, Collider* primary, int serial);
+    /// Returns the serial. `mass` and `inertia` are what the body was built with.
+    int AddBody(RigidBody& owner, btRigidBody& body, const Vector3& offset, Collider* primary, int serial,
+                float mass, const btVector3& inertia);
     /// Adds a static collision object (a trigger when it is a btGhostObject) owned by `owner`.
     int AddStatic(Collider& owner, btCollisionObject& object, const Vector3& offset, int serial);
     /// Removes an object added by AddBody or AddStatic.
@@ -108,6 +119,7 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> mSolver;
     std::unique_ptr<btDiscreteDynamicsWorld> mWorld;
     double mBulletSeconds = 0.0;
+    PhysicsTrace mTrace;
 
     std::vector<Binding> mBindings;
     std::vector<btGhostObject*> mTriggers;
