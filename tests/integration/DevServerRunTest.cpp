@@ -1,8 +1,5 @@
 // The velmoor executable played against the local development server on loopback, as `make run-dev` does.
-#include "engine/store/SettingsStore.h"
-#include "tests/support/RunCommand.h"
-#include "tests/support/TempDir.h"
-#include "tools/devserver/DevServer.h"
+#include "tests/integration/DevServerGameFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,45 +11,8 @@
 
 namespace {
 
-/// A development server on a free port with its store in a folder of its own, and a settings file that
-/// points the game at it.
-class DevServerRunTest : public ::testing::Test {
+class DevServerRunTest : public DevServerGameFixture {
 protected:
-    void SetUp() override {
-        devserver::DevServerOptions options;
-        options.port = 0;
-        options.dbPath = mServerDir.File("devserver.db");
-        mServer = std::make_unique<devserver::DevServer>(options);
-        ASSERT_TRUE(mServer->Start());
-        const std::string base = mServer->BaseUrl();
-        const nlohmann::json settings = {{"resourceUrl", base + "/config/"},
-                                         {"marketActivityUrl", base + "/Prod/marketingActivity/"},
-                                         {"exchangeUrl", base + "/cash.html?"},
-                                         {"platformSwitchUrl", base + "/index.html?a="}};
-        std::ofstream(mServerDir.File("settings.json")) << settings.dump(1);
-    }
-
-    /// Runs velmoor headless on the test's data directory with `args`, and `script` when given; the
-    /// answers of the script, one a line.
-    testsupport::CommandResult Run(const std::string& args, const std::string& script = "") {
-        std::string command = std::string(VELMOOR_BINARY_DIR) + "/app/velmoor --headless --data-dir " +
-                              mData.Str() + " --settings " + mServerDir.File("settings.json") + " " + args;
-        if (!script.empty()) {
-            std::ofstream(mServerDir.File("script.txt"), std::ios::binary) << script;
-            command += " --script " + mServerDir.File("script.txt");
-        }
-        return testsupport::RunCommand(command + " 2>/dev/null");
-    }
-
-    std::string Stored(const std::string& key) {
-        auto store = engine::SettingsStore::Open(mData.File("settings.db"));
-        return store ? store->GetString(key) : "<no store>";
-    }
-    int StoredInt(const std::string& key) {
-        auto store = engine::SettingsStore::Open(mData.File("settings.db"));
-        return store ? store->GetInt(key) : -1;
-    }
-
     /// The addresses the run's browser stand-in was asked to open.
     std::vector<std::string> OpenedPages() {
         std::vector<std::string> pages;
@@ -62,10 +22,6 @@ protected:
         }
         return pages;
     }
-
-    testsupport::TempDir mData;
-    testsupport::TempDir mServerDir;
-    std::unique_ptr<devserver::DevServer> mServer;
 };
 
 nlohmann::json Answer(const std::string& line) {

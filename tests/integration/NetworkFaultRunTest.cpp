@@ -1,9 +1,6 @@
 // The velmoor executable played headless against a development server that answers every request with one
 // network fault: the game plays on, keeps what it stored, and sends no request more often than its code does.
-#include "engine/store/SettingsStore.h"
-#include "tests/support/RunCommand.h"
-#include "tests/support/TempDir.h"
-#include "tools/devserver/DevServer.h"
+#include "tests/integration/DevServerGameFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -32,36 +29,17 @@ const char* const kBind = "/Prod/marketingActivity/simpleBind";
 const char* const kTables[] = {"/config/config.txt", "/config/slot.txt", "/config/wheel.txt",
                                "/config/zodiac.txt"};
 
-/// A development server on a free port and a data directory the game keeps between runs.
-class NetworkFaultRunTest : public ::testing::Test {
+/// The game against the development server, with the advert and market addresses pointed at it too.
+class NetworkFaultRunTest : public DevServerGameFixture {
 protected:
-    void SetUp() override {
-        devserver::DevServerOptions options;
-        options.port = 0;
-        options.dbPath = mServerDir.File("devserver.db");
-        mServer = std::make_unique<devserver::DevServer>(options);
-        ASSERT_TRUE(mServer->Start());
-        const std::string base = mServer->BaseUrl();
-        const nlohmann::json settings = {{"resourceUrl", base + "/config/"},
-                                         {"marketActivityUrl", base + "/Prod/marketingActivity/"},
-                                         {"exchangeUrl", base + "/cash.html?"},
-                                         {"platformSwitchUrl", base + "/index.html?a="},
-                                         {"marketUrl", base},
-                                         {"adFileServerUrl", base + "/ads/"}};
-        std::ofstream(mServerDir.File("settings.json")) << settings.dump(1);
+    nlohmann::json MoreSettings(const std::string& base) const override {
+        return {{"marketUrl", base}, {"adFileServerUrl", base + "/ads/"}};
     }
 
     /// Autoplays kGameSeconds headless with `seed`.
     testsupport::CommandResult Play(int seed) {
-        return testsupport::RunCommand(
-            std::string(VELMOOR_BINARY_DIR) + "/app/velmoor --headless --data-dir " + mData.Str() +
-            " --settings " + mServerDir.File("settings.json") + " --autoplay --seconds " +
-            std::to_string(kGameSeconds) + " --seed " + std::to_string(seed) + " 2>/dev/null");
-    }
-
-    std::string Stored(const std::string& key) {
-        auto store = engine::SettingsStore::Open(mData.File("settings.db"));
-        return store ? store->GetString(key) : "<no store>";
+        return Run("--autoplay --seconds " + std::to_string(kGameSeconds) + " --seed " +
+                   std::to_string(seed));
     }
 
     /// Requests for each path the game asks this server for.
@@ -75,10 +53,6 @@ protected:
         }
         return counts;
     }
-
-    testsupport::TempDir mData;
-    testsupport::TempDir mServerDir;
-    std::unique_ptr<devserver::DevServer> mServer;
 };
 
 /// The count of the report's "drops: N" line; -1 when it has none.
