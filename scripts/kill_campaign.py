@@ -79,16 +79,21 @@ def parse_balls(text, fields):
     return balls
 
 
-def read_store(path):
-    """The stored values the checks need, after SQLite's integrity check; raises on any fault."""
+def read_rows(path):
+    """Every stored key and value, after SQLite's integrity check; raises when the check fails."""
     connection = sqlite3.connect(path)
     try:
         verdict = connection.execute("PRAGMA integrity_check").fetchone()[0]
         if verdict != "ok":
             raise ValueError(f"integrity check: {verdict}")
-        rows = dict((key, value) for key, value in connection.execute("SELECT key, value FROM settings"))
+        return dict(connection.execute("SELECT key, value FROM settings"))
     finally:
         connection.close()
+
+
+def read_store(path):
+    """The stored values the checks need, after SQLite's integrity check; raises on any fault."""
+    rows = read_rows(path)
     values = {}
     for key in INT_KEYS:
         value = rows.get(key, 0)

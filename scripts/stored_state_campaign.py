@@ -10,7 +10,6 @@ within 0 and its cap and whose ball strings and lists read back.
 """
 
 import argparse
-import math
 import os
 import shutil
 import sqlite3
@@ -18,7 +17,8 @@ import subprocess
 import sys
 import tempfile
 
-CAP = 2_000_000_000
+from kill_campaign import CAP, parse_balls, read_rows
+
 INT_MAX = 2**31 - 1
 INT_MIN = -(2**31)
 BALANCES = ["DollarAmount", "GCAmount", "LotteryAmount"]
@@ -75,24 +75,14 @@ def check_store(path, damaged):
     """Raises unless the store after play is readable. The balances and the ball count are written back
     every second, so they must lie within their caps; another key may still hold the damaged value when
     play never wrote it (the game reads it within bounds), but whatever the game wrote must read back."""
-    connection = sqlite3.connect(path)
-    try:
-        if connection.execute("PRAGMA integrity_check").fetchone()[0] != "ok":
-            raise ValueError("the store fails its integrity check")
-        rows = dict(connection.execute("SELECT key, value FROM settings"))
-    finally:
-        connection.close()
+    rows = read_rows(path)
     written = {key: value for key, value in rows.items() if key not in damaged or str(value) != damaged[key]}
     for key in BALANCES + COUNTERS:
         value = rows.get(key, 0) if key in BALANCES + ["SurlusNormalBall"] else written.get(key, 0)
         if not isinstance(value, int) or not 0 <= value <= CAP:
             raise ValueError(f"after play {key} = {value!r}, outside 0 ... {CAP}")
     for key, fields in (("smallBallString", 3), ("bigBallString", 4)):
-        text = rows.get(key, "")
-        for entry in text.split(",") if text else []:
-            values = [float(v) for v in entry.split("&")]
-            if len(values) != fields or not all(math.isfinite(v) for v in values):
-                raise ValueError(f"after play {key} holds the entry {entry!r}")
+        parse_balls(rows.get(key, ""), fields)
     for key in LISTS:
         text = written.get(key)
         if text is None:
