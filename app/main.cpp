@@ -13,6 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/device/DesktopDevice.h"
 #include "engine/device/DeviceServices.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/PngEncoder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
@@ -92,6 +93,18 @@ void PrintRunEnd(engine::Engine& engine, const char* kind, double wall) {
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// A headless run plays faster than the wall clock, so the answers to its last requests (a login sent at
+/// the start of a short run among them) may still be on their way when its game time is up: they get a
+/// few seconds to arrive and be kept, like a game that finishes its requests on the way to the background.
+void FinishRequests(engine::Engine& engine) {
+    constexpr double kGraceSeconds = 3.0;
+    auto& http = engine.Service<engine::HttpClient>();
+    if (http.PendingCount() > 0 && !http.PumpUntilIdle(kGraceSeconds)) {
+        engine::Log::Warning("left " + std::to_string(http.PendingCount()) +
+                             " requests unanswered at exit");
+    }
 }
 
 /// Whether the run goes on to frame `frame`: a replay runs its recorded frames.
@@ -369,6 +382,7 @@ int main(int argc, char** argv) {
         } else {
             status = cl.script.empty() ? RunBounded(engine, cl, autoplay.get(), record, played)
                                        : RunScript(engine, cl);
+            FinishRequests(engine);
             // Leaving like a player closing the game: to the background first (saved records flush), then
             // quit.
             engine.NotifyApplicationPause(true);

@@ -33,7 +33,9 @@ nlohmann::json Answer(const std::string& line) {
 } // namespace
 
 TEST_F(DevServerRunTest, AHeadlessRunLogsInAndKeepsTheActivityAndTheNextRunPlaysWithoutTheServer) {
-    ASSERT_EQ(Run("--autoplay --seconds 60 --seed 3").status, 0);
+    // Three game seconds take a few milliseconds of the wall clock: the login and the activity it asks for
+    // are answered after the run's last frame, and still kept.
+    ASSERT_EQ(Run("--autoplay --seconds 3 --seed 3").status, 0);
     const std::string activityId = mServer->CurrentActivity()->activityId;
     EXPECT_EQ(Stored("activityId"), activityId) << "the running activity's id is kept";
     EXPECT_GE(mServer->RequestCount("/Prod/marketingActivity/init"), 1);
