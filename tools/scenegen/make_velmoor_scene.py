@@ -62,12 +62,18 @@ ROW_Y = [4.0 - 0.4 * r for r in range(5)]
 ROW_X0 = [1.45, 1.2, 1.45, 1.2, 1.45]
 ROW_COUNT = [8, 7, 8, 7, 8]
 
+# The right view (camera x = -2.9) looks along the table's right side only 0.9 from it, so a wheel centred in
+# that view is no wider than that gap, and the wheel ball, made at a fixed start and pushed along -x, can only
+# roll downhill to it: the wheel stands behind the launch corner, where its face, tilted towards the camera,
+# sits centred and whole above the interface's bottom buttons, with the ladder board above it.
 WHEEL_RADIUS = 0.95
 # The wheel's face, in degrees from the horizontal: it leans back from the camera so that the right view sees
 # its boxes nearly face on.
 WHEEL_TILT = 60.0
 # The centre puts the face's lowest edge at the downhill rail's end (see wheel_objects).
 WHEEL_CENTER = (-2.9, 0.06, 3.3)
+WHEEL_LAMPS = 24
+WHEEL_BULBS = 16  # up each side of the ladder board
 
 # The camera's poses are the game's; its vertical field of view is wide enough for the whole wheel below the
 # ladder board in the right view.
@@ -85,19 +91,18 @@ def nail_x(row, k):
     return ROW_X0[row] - 0.43 * k
 
 
-# The right view (camera x = -2.9) looks past the table's right wall. The wheel is held low by the wheel
-# ball's fixed start, so the view's middle and top are the wheel cabinet's: a backdrop wide and tall enough to
-# fill the picture behind the wheel, carrying the prize ladders and the second super-bonus display, and a side
-# panel between the table and the wheel that hides the table (it would show cut in half) everywhere but in the
-# launch rail's slot. Seen from the table's view the panel is edge-on, a sliver of cabinet right of the table.
+# The right view's cabinet: a backdrop wide and tall enough to fill the picture behind the wheel, and a side
+# panel just outside the table's walls (x -1.85) that hides the table (it would show cut in half) everywhere
+# but in the launch rail's slot. Seen from the table's view the panel is edge-on, a sliver of cabinet right of
+# the table.
 WHEEL_SIDE_X = -1.9
 WHEEL_BACKDROP_Z = 1.9
 # The ladder board stands above the wheel, centred in the right view like it: no wider than the room between
 # the side panel and the camera's axis allows.
 LADDER_Z = 2.3
 LADDER_COLUMN = 0.28
-LADDER_ROW = 0.62
-LADDER_TOP = 3.3  # the lottery row; the dollar and GC rows below it
+LADDER_ROW = 0.9
+LADDER_TOP = 4.2  # the lottery row; the dollar and GC rows below it
 LADDER_X = -2.9
 
 
@@ -532,6 +537,14 @@ def wheel_objects():
                          rotation=[0, 0, 30 * j], scale=[0.04, seg_len, 0.4],
                          components=([] if open_side else [comp("BoxCollider", friction=0.1, bounciness=0.05)]) +
                          [renderer("cube", "wheel_rim")]))
+    # A ring of lamps round the rim, left out where it would reach past the side panel.
+    for j in range(WHEEL_LAMPS):
+        a = math.radians(360.0 * j / WHEEL_LAMPS)
+        r = WHEEL_RADIUS + 0.08
+        if WHEEL_CENTER[0] + r * math.cos(a) + 0.04 > WHEEL_SIDE_X - 0.02:
+            continue
+        fixed.append(obj("wheelLamp%d" % j, position=[r * math.cos(a), r * math.sin(a), 0], scale=[0.07] * 3,
+                         components=[renderer("sphere", "lamp_lottery", cast_shadows=False)]))
     out.append(obj("wheelFrame", position=WHEEL_CENTER, rotation=tilt, children=fixed))
     # The launch rail: the wheel ball is made resting on it; the push sends it along -x against a dead stop
     # (no bounce, no friction) above the wheel's axis, where the rail turns downhill towards the wheel.
@@ -621,20 +634,29 @@ def display_objects():
     for name, y0, y1 in (("wheelSideUpper", slot_top, 8.5), ("wheelSideLower", -3.0, slot_bottom)):
         out.append(box(name, [WHEEL_SIDE_X, (y0 + y1) / 2, (side_z[0] + side_z[1]) / 2], [0.04, y1 - y0, side_len],
                        "wheel_cabinet", solid=False, cast_shadows=False))
-    # The panel's far edge in the cabinet's gold, so that the right view reads as the inside of a cabinet.
-    out.append(box("wheelSideTrim", [WHEEL_SIDE_X - 0.03, 2.75, bz + 0.06], [0.06, 11.5, 0.06], "table_wall",
-                   solid=False, cast_shadows=False))
+    # The panel's far edge and its mirror image across the view's middle in the cabinet's gold, so that the
+    # right view reads as the inside of a cabinet framed round the wheel.
+    for side, x in enumerate((WHEEL_SIDE_X - 0.03, 2 * LADDER_X - WHEEL_SIDE_X + 0.03)):
+        out.append(box("wheelSideTrim%d" % side, [x, 2.75, bz + 0.06], [0.06, 11.5, 0.06], "table_wall",
+                       solid=False, cast_shadows=False))
     # The backdrop reaches from the side panel to beyond the picture's right edge; neither darkens the table.
     out.append(box("wheelBoard", [WHEEL_SIDE_X - 2.5, 2.5, bz - 0.05], [5.0, 11.0, 0.06], "wheel_cabinet",
                    solid=False, cast_shadows=False))
-    board_top = LADDER_TOP + 2.0
-    board_bottom = LADDER_TOP - 2 * LADDER_ROW - 0.5
+    board_top = LADDER_TOP + 2.05
+    board_bottom = LADDER_TOP - 2 * LADDER_ROW - 0.75
     out.append(box("wheelLadderBoard", [LADDER_X, (board_top + board_bottom) / 2, lz - 0.04],
                    [6 * LADDER_COLUMN + 0.3, board_top - board_bottom, 0.04], "table_cabinet", solid=False))
     for name, y in (("wheelLadderTrimTop", board_top), ("wheelLadderTrimBottom", board_bottom)):
         out.append(box(name, [LADDER_X, y, lz - 0.02], [6 * LADDER_COLUMN + 0.36, 0.05, 0.05], "table_wall",
                        solid=False))
-    out.extend(digit_display("number_superBounsRight", [LADDER_X, LADDER_TOP + 1.3, lz], 5, size=(0.28, 0.45)))
+    # Bulbs up both sides of the board, as on the table's marquee.
+    half = 3 * LADDER_COLUMN + 0.1
+    for side, x in enumerate((LADDER_X + half, LADDER_X - half)):
+        for j in range(WHEEL_BULBS):
+            y = board_bottom + 0.15 + (board_top - board_bottom - 0.3) * j / (WHEEL_BULBS - 1)
+            out.append(obj("wheelBulb%d_%d" % (side, j), position=[x, y, lz + 0.02], scale=[0.07] * 3,
+                           components=[renderer("sphere", "table_star", cast_shadows=False)]))
+    out.extend(digit_display("number_superBounsRight", [LADDER_X, LADDER_TOP + 1.45, lz], 5, size=(0.33, 0.54)))
     rows = (("EF_light_lottery_", "lamp_lottery", LADDER_TOP), ("EF_light_dollar_", "lamp_dollar", LADDER_TOP - LADDER_ROW),
             ("EF_light_paypal_", "lamp_paypal", LADDER_TOP - 2 * LADDER_ROW))
     lamp = 0.75 * LADDER_COLUMN
@@ -647,8 +669,8 @@ def display_objects():
                            components=[renderer("sphere", material)]))
     # Each ladder row is named in its wheel box colour, so that the colours say what they pay.
     for (prefix, material, y), picture in zip(rows, ("wheelLottery", "wheelDollars", "wheelGc")):
-        out.append(label("wheelLabel_" + picture, picture, [LADDER_X, y + 0.26, lz + 0.01], [0.8, 0.2]))
-    out.append(label("wheelLabelSuperBonus", "superBonus", [LADDER_X, LADDER_TOP + 0.82, lz + 0.01], [0.8, 0.2]))
+        out.append(label("wheelLabel_" + picture, picture, [LADDER_X, y + 0.33, lz + 0.01], [1.0, 0.25]))
+    out.append(label("wheelLabelSuperBonus", "superBonus", [LADDER_X, LADDER_TOP + 0.87, lz + 0.01], [1.0, 0.25]))
     gc_row = LADDER_TOP - 2 * LADDER_ROW
     for i in range(6):
         out.append(box("EF_light_blue_C%d" % i, [ladder_x(i), gc_row, lz + 0.01], [LADDER_COLUMN] * 2 + [0.02],
