@@ -62,8 +62,18 @@ ROW_Y = [4.0 - 0.4 * r for r in range(5)]
 ROW_X0 = [1.45, 1.2, 1.45, 1.2, 1.45]
 ROW_COUNT = [8, 7, 8, 7, 8]
 
-WHEEL_CENTER = (-2.95, -0.40, 6.0)
-WHEEL_RADIUS = 0.87
+# The right view (camera x = -2.9) looks along the table's right side only 0.9 from it, so a wheel centred in
+# that view is no wider than that gap, and the wheel ball, made at a fixed start and pushed along -x, can only
+# roll downhill to it: the wheel stands behind the launch corner, where its face, tilted towards the camera,
+# sits centred and whole above the interface's bottom buttons, with the ladder board above it.
+WHEEL_RADIUS = 0.95
+# The wheel's face, in degrees from the horizontal: it leans back from the camera so that the right view sees
+# its boxes nearly face on.
+WHEEL_TILT = 60.0
+# The centre puts the face's lowest edge at the downhill rail's end (see wheel_objects).
+WHEEL_CENTER = (-2.9, 0.06, 3.3)
+WHEEL_LAMPS = 24
+WHEEL_BULBS = 16  # up each side of the ladder board
 
 # The camera's poses are the game's; its vertical field of view is wide enough for the whole wheel below the
 # ladder board in the right view.
@@ -81,18 +91,19 @@ def nail_x(row, k):
     return ROW_X0[row] - 0.43 * k
 
 
-# The right view (camera x = -2.9) looks past the table's right wall. The wheel is held low by the wheel
-# ball's fixed start, so the view's middle and top are the wheel cabinet's: a backdrop wide and tall enough to
-# fill the picture behind the wheel, carrying the prize ladders and the second super-bonus display, and a side
-# panel between the table and the wheel that hides the table (it would show cut in half) everywhere but in the
-# launch rail's slot. Seen from the table's view the panel is edge-on, a sliver of cabinet right of the table.
-WHEEL_SIDE_X = -1.98
-WHEEL_BACKDROP_Z = 4.6
-LADDER_COLUMN = 0.36
-LADDER_ROW = 0.58
-LADDER_TOP = 3.6  # the lottery row; the dollar and GC rows below it
-# The ladders sit midway between the side panel and the picture's right edge at the backdrop's depth.
-LADDER_X = -3.55
+# The right view's cabinet: a backdrop wide and tall enough to fill the picture behind the wheel, and a side
+# panel just outside the table's walls (x -1.85) that hides the table (it would show cut in half) everywhere
+# but in the launch rail's slot. Seen from the table's view the panel is edge-on, a sliver of cabinet right of
+# the table.
+WHEEL_SIDE_X = -1.9
+WHEEL_BACKDROP_Z = 1.9
+# The ladder board stands above the wheel, centred in the right view like it: no wider than the room between
+# the side panel and the camera's axis allows.
+LADDER_Z = 2.3
+LADDER_COLUMN = 0.28
+LADDER_ROW = 0.9
+LADDER_TOP = 4.2  # the lottery row; the dollar and GC rows below it
+LADDER_X = -2.9
 
 
 # ---- The boxes -----------------------------------------------------------------------------------------
@@ -474,62 +485,103 @@ def front_objects():
 # ---- The wheel -----------------------------------------------------------------------------------------
 
 
-def wheel_objects():
+def wheel_point(local):
+    """The world point of a point given in the wheel's tilted frame (see WHEEL_TILT)."""
+    x, y, z = local
+    t = math.radians(WHEEL_TILT)
     cx, cy, cz = WHEEL_CENTER
+    # Local y runs up the face away from the camera, local z is the face's normal.
+    return [cx + x, cy + y * math.sin(t) + z * math.cos(t), cz - y * math.cos(t) + z * math.sin(t)]
+
+
+def wheel_objects():
     out = []
-    # The turntable's own z axis points up (Euler x −90), so its children lie in its local xy plane:
-    # local (x, y, z) is world (x, z, −y) about the centre.
+    tilt = [-(90 - WHEEL_TILT), 0, 0]
+    # The turntable's own z axis is the face's normal, so its children lie in its local xy plane, local -y
+    # being the face's lowest edge, where the rail comes in.
     children = []
-    sector_r = 0.575
+    k = WHEEL_RADIUS / 0.87  # the boxes were first measured on a wheel of radius 0.87
+    sector_r = 0.575 * k
     for i in range(6):
         a = math.radians(60 * i)
         children.append(obj("turntable_award%d" % i, position=[sector_r * math.cos(a), sector_r * math.sin(a), -0.16],
-                            rotation=[0, 0, 60 * i], scale=[0.6, 0.5, 0.02],
+                            rotation=[0, 0, 60 * i], scale=[0.6 * k, 0.5 * k, 0.02],
                             components=[renderer("cube", "turntable_yellow")]))
     for i in range(6):
         a = math.radians(60 * i)
         children.append(obj("collider_award%d" % i, tag="collider_award%d" % i,
                             position=[sector_r * math.cos(a), sector_r * math.sin(a), 0],
-                            rotation=[0, 0, 60 * i], scale=[0.55, 0.3, 0.3],
+                            rotation=[0, 0, 60 * i], scale=[0.55 * k, 0.3 * k, 0.3],
                             components=[comp("BoxCollider", isTrigger=True)]))
-    for k in range(6):
-        a = math.radians(60 * k + 30)
-        children.append(obj("divider%d" % k, position=[0.49 * math.cos(a), 0.49 * math.sin(a), 0],
-                            rotation=[0, 0, 60 * k + 30], scale=[0.76, 0.04, 0.3], components=[
+    # The spokes stand only a little out of the face, so that one passing the lowest edge nudges the ball
+    # into a box instead of knocking it back up the rail.
+    for j in range(6):
+        a = math.radians(60 * j + 30)
+        children.append(obj("divider%d" % j, position=[0.49 * k * math.cos(a), 0.49 * k * math.sin(a), -0.06],
+                            rotation=[0, 0, 60 * j + 30], scale=[0.76 * k, 0.04, 0.2], components=[
                                 comp("BoxCollider", friction=0.2, bounciness=0.05),
                                 comp("RigidBody", isKinematic=True),
                                 renderer("cube", "wheel_base")]))
-    out.append(obj("turntable", position=[cx, cy, cz], rotation=[-90, 0, 0],
-                   components=[comp("TurnTable")], children=children))
-    # A fixed hub: a ball that lands on it rolls off into a sector.
-    out.append(obj("wheelHub", position=[cx, cy + 0.1, cz + 0.02], scale=[0.3, 0.3, 0.3], components=[
-        comp("SphereCollider", radius=0.5, friction=0.1, bounciness=0.05), renderer("sphere", "wheel_rim")]))
-    # The rim: twelve fixed segments from below the catcher to above the sectors, low only where the
-    # launch rail comes in (+x), so a ball that bounces cannot leave the wheel before passing a box.
+    out.append(obj("turntable", position=WHEEL_CENTER, rotation=tilt, components=[comp("TurnTable")],
+                   children=children))
+    # The fixed parts in the same frame: the hub, the rim (open at the lowest edge, where the ball comes in)
+    # and the back plate behind the boxes.
+    fixed = [obj("wheelHub", position=[0, 0, 0.1], scale=[0.3, 0.3, 0.3], components=[
+        comp("SphereCollider", radius=0.5, friction=0.1, bounciness=0.05), renderer("sphere", "wheel_rim")])]
+    seg_len = 2 * WHEEL_RADIUS * math.tan(math.radians(15)) + 0.02
     for j in range(12):
         a = math.radians(30 * j)
-        low = j == 0
-        top = WHEEL_BALL_START[1] - BIG_RADIUS - 0.07 if low else cy + 0.75
-        bottom = cy - 0.75
-        seg_len = 2 * WHEEL_RADIUS * math.tan(math.radians(15)) + 0.02
-        px = cx + WHEEL_RADIUS * math.cos(a)
-        pz = cz - WHEEL_RADIUS * math.sin(a)
-        out.append(box("wheelRim%d" % j, [px, (top + bottom) / 2, pz], [0.04, top - bottom, seg_len],
-                       "wheel_glass" if not low else "wheel_rim", rotation=[0, 30 * j, 0], friction=0.1,
-                       bounciness=0.05))
-    # The launch rail: the wheel ball is made resting on it and the push sends it over the low rim segment.
+        open_side = j in (8, 9, 10)  # 240, 270 and 300 degrees: the lowest edge
+        fixed.append(obj("wheelRim%d" % j, position=[(WHEEL_RADIUS + 0.02) * math.cos(a),
+                                                    (WHEEL_RADIUS + 0.02) * math.sin(a), -0.05],
+                         rotation=[0, 0, 30 * j], scale=[0.04, seg_len, 0.4],
+                         components=([] if open_side else [comp("BoxCollider", friction=0.1, bounciness=0.05)]) +
+                         [renderer("cube", "wheel_rim")]))
+    # A ring of lamps round the rim, left out where it would reach past the side panel.
+    for j in range(WHEEL_LAMPS):
+        a = math.radians(360.0 * j / WHEEL_LAMPS)
+        r = WHEEL_RADIUS + 0.08
+        if WHEEL_CENTER[0] + r * math.cos(a) + 0.04 > WHEEL_SIDE_X - 0.02:
+            continue
+        fixed.append(obj("wheelLamp%d" % j, position=[r * math.cos(a), r * math.sin(a), 0], scale=[0.07] * 3,
+                         components=[renderer("sphere", "lamp_lottery", cast_shadows=False)]))
+    out.append(obj("wheelFrame", position=WHEEL_CENTER, rotation=tilt, children=fixed))
+    # The launch rail: the wheel ball is made resting on it; the push sends it along -x against a dead stop
+    # (no bounce, no friction) above the wheel's axis, where the rail turns downhill towards the wheel.
     sx, sy, sz = WHEEL_BALL_START
     rail_top = sy - BIG_RADIUS
-    rail_from, rail_to = -1.74, cx + WHEEL_RADIUS - 0.1
+    cx = WHEEL_CENTER[0]
+    rail_from, rail_to = -1.74, cx + 0.26
     rail_len = rail_from - rail_to
     out.append(box("launchRail", [(rail_from + rail_to) / 2, rail_top - 0.025, sz], [rail_len, 0.05, 0.36],
                    "wheel_rim", rotation=[0, 0, 2], friction=0.3, bounciness=0.0))
     out.append(box("launchStop", [rail_from + 0.02, rail_top + 0.1, sz], [0.04, 0.2, 0.36], "wheel_rim",
                    friction=0.1, bounciness=0.0))
-    for name, dz in (("launchGuideBack", -0.2), ("launchGuideFront", 0.2)):
-        out.append(box(name, [(rail_from + rail_to) / 2, rail_top + 0.08, sz + dz], [rail_len, 0.16, 0.03],
-                       "wheel_rim", friction=0.05, bounciness=0.0))
-    out.append(box("bigBallIntoAward", [cx, cy - 0.55, cz], [1.9, 0.3, 1.9], None, trigger=True,
+    out.append(box("launchGuideFront", [(rail_from + cx - 0.4) / 2, rail_top + 0.08, sz + 0.2],
+                   [rail_from - cx + 0.4, 0.16, 0.03], "wheel_rim", friction=0.0, bounciness=0.0))
+    out.append(box("launchGuideBack", [(rail_from + rail_to) / 2, rail_top + 0.08, sz - 0.2], [rail_len, 0.16, 0.03],
+                   "wheel_rim", friction=0.0, bounciness=0.0))
+    out.append(box("launchCorner", [cx - BIG_RADIUS - 0.1, rail_top + 0.12, sz], [0.2, 0.34, 0.6], "wheel_rim",
+                   friction=0.0, bounciness=0.0))
+    # The downhill rail from the corner to the wheel's lowest edge, which stands at its end.
+    bottom = wheel_point([0, -WHEEL_RADIUS, 0])
+    slope_from = [cx, rail_top - 0.05, sz + 0.2]
+    slope_to = [cx, bottom[1], bottom[2]]
+    run = slope_from[2] - slope_to[2]
+    drop = slope_from[1] - slope_to[1]
+    length = math.hypot(run, drop)
+    angle = math.degrees(math.atan2(drop, run))
+    mid = [cx, (slope_from[1] + slope_to[1]) / 2, (slope_from[2] + slope_to[2]) / 2]
+    down = [0, -0.025 * math.cos(math.radians(angle)), -0.025 * math.sin(math.radians(angle))]
+    out.append(box("wheelRail", [mid[0], mid[1] + down[1], mid[2] + down[2]], [0.44, 0.05, length], "wheel_rim",
+                   rotation=[-angle, 0, 0], friction=0.0, bounciness=0.0))
+    for name, dx in (("wheelRailLeft", 0.24), ("wheelRailRight", -0.24)):
+        near = slope_from[2] - (0.42 if dx > 0 else 0.0)
+        seg = [cx + dx, (slope_from[1] + slope_to[1]) / 2 + 0.06, (near + slope_to[2]) / 2]
+        out.append(box(name, seg, [0.03, 0.12, near - slope_to[2]], "wheel_rim", rotation=[-angle, 0, 0],
+                       friction=0.0, bounciness=0.0))
+    # Past the face the ball drops into the catcher and on into the ground.
+    out.append(box("bigBallIntoAward", [cx, bottom[1] - 0.5, bottom[2] - 0.4], [2.6, 0.4, 1.6], None, trigger=True,
                    tag="bigBallIntoAward"))
     return out
 
@@ -572,41 +624,59 @@ def display_objects():
                        components=[renderer("sphere", "lamp_off")]))
         out.append(obj("lightUp%d" % j, position=[x, 6.4, z + 0.02], scale=[0.2, 0.2, 0.2],
                        components=[renderer("sphere", "lamp_party")]))
-    # Right view: the wheel cabinet's side panel and backdrop, the prize ladders and the second super-bonus
-    # display.
-    cx, cy, cz = WHEEL_CENTER
+    # Right view: the wheel cabinet's side panel and backdrop, and above the wheel the prize ladders and the
+    # second super-bonus display on a board of their own.
     bz = WHEEL_BACKDROP_Z
+    lz = LADDER_Z
     slot_bottom, slot_top = -0.3, 0.5
-    side_z = (1.0, 11.5)
+    side_z = (bz, 11.5)
     side_len = side_z[1] - side_z[0]
     for name, y0, y1 in (("wheelSideUpper", slot_top, 8.5), ("wheelSideLower", -3.0, slot_bottom)):
         out.append(box(name, [WHEEL_SIDE_X, (y0 + y1) / 2, (side_z[0] + side_z[1]) / 2], [0.04, y1 - y0, side_len],
                        "wheel_cabinet", solid=False, cast_shadows=False))
+    # The panel's far edge and its mirror image across the view's middle in the cabinet's gold, so that the
+    # right view reads as the inside of a cabinet framed round the wheel.
+    for side, x in enumerate((WHEEL_SIDE_X - 0.03, 2 * LADDER_X - WHEEL_SIDE_X + 0.03)):
+        out.append(box("wheelSideTrim%d" % side, [x, 2.75, bz + 0.06], [0.06, 11.5, 0.06], "table_wall",
+                       solid=False, cast_shadows=False))
     # The backdrop reaches from the side panel to beyond the picture's right edge; neither darkens the table.
     out.append(box("wheelBoard", [WHEEL_SIDE_X - 2.5, 2.5, bz - 0.05], [5.0, 11.0, 0.06], "wheel_cabinet",
                    solid=False, cast_shadows=False))
-    out.append(box("wheelLadderBoard", [LADDER_X - 0.2, LADDER_TOP - LADDER_ROW - 0.1, bz - 0.02],
-                   [6 * LADDER_COLUMN + 0.75, 3 * LADDER_ROW + 0.95, 0.02], "table_cabinet", solid=False))
-    out.extend(digit_display("number_superBounsRight", [LADDER_X, LADDER_TOP + 1.05, bz], 5, size=(0.3, 0.48)))
+    board_top = LADDER_TOP + 2.05
+    board_bottom = LADDER_TOP - 2 * LADDER_ROW - 0.75
+    out.append(box("wheelLadderBoard", [LADDER_X, (board_top + board_bottom) / 2, lz - 0.04],
+                   [6 * LADDER_COLUMN + 0.3, board_top - board_bottom, 0.04], "table_cabinet", solid=False))
+    for name, y in (("wheelLadderTrimTop", board_top), ("wheelLadderTrimBottom", board_bottom)):
+        out.append(box(name, [LADDER_X, y, lz - 0.02], [6 * LADDER_COLUMN + 0.36, 0.05, 0.05], "table_wall",
+                       solid=False))
+    # Bulbs up both sides of the board, as on the table's marquee.
+    half = 3 * LADDER_COLUMN + 0.1
+    for side, x in enumerate((LADDER_X + half, LADDER_X - half)):
+        for j in range(WHEEL_BULBS):
+            y = board_bottom + 0.15 + (board_top - board_bottom - 0.3) * j / (WHEEL_BULBS - 1)
+            out.append(obj("wheelBulb%d_%d" % (side, j), position=[x, y, lz + 0.02], scale=[0.07] * 3,
+                           components=[renderer("sphere", "table_star", cast_shadows=False)]))
+    out.extend(digit_display("number_superBounsRight", [LADDER_X, LADDER_TOP + 1.45, lz], 5, size=(0.33, 0.54)))
     rows = (("EF_light_lottery_", "lamp_lottery", LADDER_TOP), ("EF_light_dollar_", "lamp_dollar", LADDER_TOP - LADDER_ROW),
             ("EF_light_paypal_", "lamp_paypal", LADDER_TOP - 2 * LADDER_ROW))
+    lamp = 0.75 * LADDER_COLUMN
     for prefix, material, y in rows:
         for i in range(6):
             x = ladder_x(i)
-            out.append(obj("%sslot%d" % (prefix, i), position=[x, y, bz], scale=[0.2, 0.2, 0.2],
+            out.append(obj("%sslot%d" % (prefix, i), position=[x, y, lz], scale=[0.87 * lamp] * 3,
                            components=[renderer("sphere", "lamp_off")]))
-            out.append(obj("%s%d" % (prefix, i), position=[x, y, bz + 0.02], scale=[0.23, 0.23, 0.23],
+            out.append(obj("%s%d" % (prefix, i), position=[x, y, lz + 0.02], scale=[lamp] * 3,
                            components=[renderer("sphere", material)]))
     # Each ladder row is named in its wheel box colour, so that the colours say what they pay.
     for (prefix, material, y), picture in zip(rows, ("wheelLottery", "wheelDollars", "wheelGc")):
-        out.append(label("wheelLabel_" + picture, picture, [LADDER_X, y + 0.27, bz + 0.01], [0.88, 0.22]))
-    out.append(label("wheelLabelSuperBonus", "superBonus", [LADDER_X, LADDER_TOP + 0.62, bz + 0.01], [0.88, 0.22]))
+        out.append(label("wheelLabel_" + picture, picture, [LADDER_X, y + 0.33, lz + 0.01], [1.0, 0.25]))
+    out.append(label("wheelLabelSuperBonus", "superBonus", [LADDER_X, LADDER_TOP + 0.87, lz + 0.01], [1.0, 0.25]))
     gc_row = LADDER_TOP - 2 * LADDER_ROW
     for i in range(6):
-        out.append(box("EF_light_blue_C%d" % i, [ladder_x(i), gc_row, bz + 0.01], [0.36, 0.36, 0.02],
+        out.append(box("EF_light_blue_C%d" % i, [ladder_x(i), gc_row, lz + 0.01], [LADDER_COLUMN] * 2 + [0.02],
                        "lamp_blue_glow", solid=False))
     for i, amount in enumerate((50, 100, 150, 200, 500, 999)):
-        out.append(box("starcard_%d" % amount, [ladder_x(i), gc_row - 0.4, bz], [0.36, 0.2, 0.02], "starcard",
+        out.append(box("starcard_%d" % amount, [ladder_x(i), gc_row - 0.3, lz], [LADDER_COLUMN, 0.16, 0.02], "starcard",
                        solid=False))
     out.extend(effect_objects())
     return out

@@ -14,6 +14,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "game/GameTypes.h"
 #include "game/state/GameData.h"
 #include "game/table/InitPusherBoardData.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -344,3 +346,39 @@ TEST_F(TablePhysicsTest, EveryWheelBallPassesABoxBeforeTheCatcher) {
 }
 
 } // namespace
+
+// The right view frames the wheel: seen from the wheel's camera pose the whole rim lies inside the picture,
+// above the interface's bottom buttons and below its top bars, centred left to right, and the rail's start
+// (where every wheel ball appears) is in the picture too.
+TEST_F(TablePhysicsTest, TheRightViewShowsTheWholeWheelCentredBetweenTheInterfaceBars) {
+    engine::SceneObject* cameraObject = mEngine.Find("Main Camera");
+    ASSERT_NE(cameraObject, nullptr);
+    auto* camera = cameraObject->GetComponent<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    cameraObject->GetTransform().SetPosition(Vector3(-2.9f, 3.91f, 12.33f));
+    cameraObject->GetTransform().SetEulerAngles(Vector3(7.88f, -180.0f, 0.0f));
+    // The reference frame's bands (origin bottom left) that the bottom buttons and the top bars cover.
+    constexpr float kBottomBar = 170.0f;
+    constexpr float kTopBars = 1280.0f - 220.0f;
+    float left = 720.0f;
+    float right = 0.0f;
+    for (int j = 0; j < 12; ++j) {
+        engine::SceneObject* rim = mEngine.Find("wheelRim" + std::to_string(j));
+        ASSERT_NE(rim, nullptr) << j;
+        const Vector3 p = camera->WorldToScreenPoint(rim->GetTransform().Position());
+        EXPECT_GT(p.z, 0.0f) << j;
+        EXPECT_GT(p.y, kBottomBar) << "rim segment " << j << " under the bottom buttons";
+        EXPECT_LT(p.y, kTopBars) << "rim segment " << j << " under the top bars";
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+    }
+    EXPECT_GT(left, 0.0f);
+    EXPECT_LT(right, 720.0f);
+    EXPECT_NEAR((left + right) / 2.0f, 360.0f, 20.0f) << "the wheel is not centred";
+    EXPECT_GT(right - left, 720.0f / 4.0f) << "the wheel is too small to read its boxes";
+    const Vector3 hub = camera->WorldToScreenPoint(mEngine.Find("wheelHub")->GetTransform().Position());
+    EXPECT_NEAR(hub.x, 360.0f, 20.0f);
+    const Vector3 start = camera->WorldToScreenPoint(Vector3(-1.9f, 0.045f, 6.0f));
+    EXPECT_GT(start.x, 0.0f);
+    EXPECT_GT(start.y, kBottomBar);
+}
