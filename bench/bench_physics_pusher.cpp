@@ -314,6 +314,7 @@ void BM_PusherTable(benchmark::State& state) {
 }
 BENCHMARK(BM_PusherTable)
     ->Arg(70)
+    ->Arg(200)
     ->Arg(500)
     ->Arg(1000)
     ->Iterations(kBlocks)

@@ -116,8 +116,4 @@ Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
     return {safeDiv(v.x, s.x), safeDiv(v.y, s.y), safeDiv(v.z, s.z)};
 }
 
-uint64_t Transform::ChangeStamp() const {
-    return World().stamp;
-}
-
 } // namespace engine

@@ -52,7 +52,7 @@ public:
 
     /// A stamp that grows whenever this transform or one of its ancestors changed; physics compares it
     /// to know which bodies were moved by code.
-    uint64_t ChangeStamp() const;
+    uint64_t ChangeStamp() const { return mStale ? World().stamp : mWorld.stamp; }
 
     /// The owner calls this when the object has been put under another parent (or none): the kept world
     /// poses of this subtree no longer hold.

@@ -26,7 +26,10 @@ struct PhysicsMaterial {
 /// that carries an enabled RigidBody is part of that body's shape. Every other collider — each trigger, and
 /// solid colliders on objects without a rigid body — is a static collision object of its own that follows
 /// its object's transform when code moves it (teleported: put a kinematic RigidBody on parts that must
-/// push). Shapes take the object's world scale and are rebuilt when it changes. A trigger does not block
+/// push). Once code moves it, it is kept as a kinematic collision object, awake in the steps it is moved
+/// for: Bullet bounds it in its step, and a solid one wakes the sleeping bodies it meets and those that
+/// rested on it. A pose write that leaves it where it is changes nothing. Shapes take the object's world
+/// scale and are rebuilt when it changes. A trigger does not block
 /// and reports OnTriggerEnter(other) to both objects when a dynamic body starts touching it; tags are the
 /// objects' own (other.Object().CompareTag("ground")).
 class Collider : public Component {

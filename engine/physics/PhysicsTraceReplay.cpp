@@ -442,6 +442,9 @@ bool ReplayWorld::Play(const std::string& line, PhysicsReplayResult& result, std
     case 'S':
         object->setActivationState(in.Int());
         break;
+    case 'O':
+        object->setCollisionFlags(in.Int());
+        break;
     case '=': {
         const btTransform recorded = in.Transform();
         const btTransform& now = object->getWorldTransform();

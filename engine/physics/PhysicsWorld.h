@@ -52,10 +52,9 @@ public:
     /// One physics step of `step` seconds (the engine calls it after every FixedUpdate pass).
     void OnFixedStep(float step) override;
 
-    /// Wall-clock seconds spent inside Bullet's own stepping since the world was made, with its broadphase
-    /// updates of static colliders moved by code (not the engine's syncing and trigger calls around it):
-    /// for benchmarks that weigh what the engine and the game add to the physics of the same bodies in
-    /// the same run.
+    /// Wall-clock seconds spent inside Bullet's own stepping since the world was made (not the engine's
+    /// syncing and trigger calls around it): for benchmarks that weigh what the engine and the game add to
+    /// the physics of the same bodies in the same run.
     double BulletSeconds() const;
     /// Gravity for every body that uses it, in m/s².
     void SetGravity(const Vector3& gravity);

@@ -130,6 +130,13 @@ void PhysicsTrace::Flags(const btCollisionObject& object, int flags) {
     }
 }
 
+void PhysicsTrace::CollisionFlags(const btCollisionObject& object, int flags) {
+    if (mOut != nullptr) {
+        const WriteTimer timer(mWriteSeconds);
+        std::fprintf(mOut, "O %d %d\n", SerialOf(object), flags);
+    }
+}
+
 void PhysicsTrace::Damping(const btCollisionObject& object, float linear, float angular) {
     if (mOut != nullptr) {
         const WriteTimer timer(mWriteSeconds);

@@ -41,7 +41,7 @@ public:
     /// A rigid body about to be added, built with this mass and local inertia.
     void AddBody(const btRigidBody& body, int group, int mask, float mass, const btVector3& inertia);
     void Remove(const btCollisionObject& object) { Event('-', object); }
-    /// setWorldTransform and setInterpolationWorldTransform of a static object.
+    /// setWorldTransform and setInterpolationWorldTransform of a collision object that is no rigid body.
     void MoveStatic(const btCollisionObject& object, const btTransform& pose) {
         PoseEvent('X', object, pose);
     }
@@ -74,6 +74,8 @@ public:
     }
     /// setFlags of a rigid body.
     void Flags(const btCollisionObject& object, int flags);
+    /// setCollisionFlags (a collider that code moves becomes a kinematic object).
+    void CollisionFlags(const btCollisionObject& object, int flags);
     void Damping(const btCollisionObject& object, float linear, float angular);
     /// setMassProps followed by updateInertiaTensor.
     void MassProps(const btCollisionObject& object, float mass, const btVector3& inertia);

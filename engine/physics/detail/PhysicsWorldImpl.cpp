@@ -14,6 +14,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <chrono>
 
@@ -26,6 +27,19 @@ constexpr float kWakeReach = 0.02f;
 
 uint64_t PairKey(int trigger, int other) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(trigger)) << 32) | static_cast<uint32_t>(other);
+}
+
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::bit_cast<uint32_t>(a.x()) == std::bit_cast<uint32_t>(b.x()) &&
+           std::bit_cast<uint32_t>(a.y()) == std::bit_cast<uint32_t>(b.y()) &&
+           std::bit_cast<uint32_t>(a.z()) == std::bit_cast<uint32_t>(b.z());
+}
+
+/// Bit for bit, not by value: a pose that differs only in the sign of a zero is another input to Bullet,
+/// and skipping it would change the run.
+bool SamePose(const btTransform& a, const btTransform& b) {
+    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis()[0], b.getBasis()[0]) &&
+           SameBits(a.getBasis()[1], b.getBasis()[1]) && SameBits(a.getBasis()[2], b.getBasis()[2]);
 }
 
 bool Touching(const btManifoldArray& manifolds) {
@@ -92,7 +106,8 @@ PhysicsWorldImpl::PhysicsWorldImpl()
     // trigger entries costs per trigger overlap rather than per contact manifold in the world.
     mBroadphase->getOverlappingPairCache()->setInternalGhostPairCallback(mGhostPairs.get());
     mWorld->setGravity(ToBullet(PhysicsWorld::kDefaultGravity));
-    // Static objects sleep and are re-bounded when code moves them, so sleeping objects cost nothing here.
+    // Static objects sleep, and colliders that code moves are awake only while it moves them, so Bullet
+    // bounds each moved object once per step and sleeping objects cost nothing here.
     mWorld->setForceUpdateAllAabbs(false);
 }
 
@@ -189,7 +204,7 @@ void PhysicsWorldImpl::Remove(btCollisionObject& object) {
 // ---- The step -----------------------------------------------------------------------------------------
 
 void PhysicsWorldImpl::Step(float step) {
-    PushMovedTransforms();
+    PushMovedTransforms(true);
     // One internal step of exactly `step`: with the default arguments Bullet steps at 1/60 s and keeps the
     // remainder for later, which would drift from the engine's fixed clock.
     mTrace.Step(step);
@@ -213,23 +228,49 @@ void PhysicsWorldImpl::ApplyMove(Binding& binding, uint64_t stamp) {
     btCollisionObject* object = binding.object;
     switch (binding.motion) {
     case Motion::Static:
-        // Nothing touches a sleeping body when a static object moves, so the layer wakes what rested on
-        // it at the old place here and what it lands in at the new one once its bounds follow.
+    case Motion::Moved:
+        if (SamePose(pose, object->getWorldTransform())) {
+            return;
+        }
+        if (binding.motion == Motion::Static) {
+            // Bullet's kind for an object that code moves: its step bounds it while it is awake, and an
+            // awake solid one wakes the sleeping bodies it touches. It gets no velocity, so it is still
+            // teleported rather than pushing.
+            const int flags = (object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                              btCollisionObject::CF_KINEMATIC_OBJECT;
+            mTrace.CollisionFlags(*object, flags);
+            object->setCollisionFlags(flags);
+            binding.motion = Motion::Moved;
+        }
+        if (!binding.moving) {
+            mTrace.ActivationState(*object, ACTIVE_TAG);
+            object->setActivationState(ACTIVE_TAG);
+            binding.moving = true;
+        }
+        binding.pendingMove = true;
+        // What it lands on at the new place the step wakes; what rested on it at the old place no longer
+        // touches it by then, so the layer wakes that here.
         WakeBodiesTouching(*object);
         mTrace.MoveStatic(*object, pose);
         object->setWorldTransform(pose);
         object->setInterpolationWorldTransform(pose);
-        mMovedStatics.push_back(object);
         break;
-    case Motion::Kinematic:
+    case Motion::Kinematic: {
         // Bullet reads the pose from the motion state at the next step and derives the velocity of the
         // move from it, so the body pushes what it meets instead of jumping into it.
+        // The motion state keeps the pose times its centre-of-mass offset, which is compared as kept.
+        auto* motion =
+            static_cast<btDefaultMotionState*>(static_cast<btRigidBody*>(object)->getMotionState());
+        if (SamePose(pose * motion->m_centerOfMassOffset, motion->m_graphicsWorldTrans)) {
+            return;
+        }
         mTrace.MoveKinematic(*object, pose);
-        static_cast<btRigidBody*>(object)->getMotionState()->setWorldTransform(pose);
+        motion->setWorldTransform(pose);
         break;
+    }
     case Motion::Dynamic: {
         // Placed by code (a ball taken from a pool): a teleport that leaves no motion and no contacts of
-        // the old place behind.
+        // the old place behind, even to the pose it has.
         auto* body = static_cast<btRigidBody*>(object);
         const btVector3 zero(0, 0, 0);
         WakeBodiesTouching(*body);
@@ -252,33 +293,32 @@ void PhysicsWorldImpl::ApplyMove(Binding& binding, uint64_t stamp) {
     }
 }
 
-void PhysicsWorldImpl::PushMovedTransforms() {
+void PhysicsWorldImpl::PushMovedTransforms(bool beforeStep) {
     for (Binding& binding : mBindings) {
         const uint64_t stamp = binding.transform->ChangeStamp();
         if (stamp != binding.stamp) {
             ApplyMove(binding, stamp);
         }
+        if (beforeStep && binding.motion == Motion::Moved) {
+            if (binding.pendingMove) {
+                binding.pendingMove = false; // awake for this step, which bounds it
+            } else if (binding.moving) {
+                mTrace.ActivationState(*binding.object, ISLAND_SLEEPING);
+                binding.object->setActivationState(ISLAND_SLEEPING);
+                binding.moving = false;
+            }
+        }
     }
-    BoundMovedStatics();
     RunRebuilds();
 }
 
-void PhysicsWorldImpl::BoundMovedStatics() {
-    if (mMovedStatics.empty()) {
-        return;
+void PhysicsWorldImpl::BoundMovedColliders() {
+    for (const Binding& binding : mBindings) {
+        if (binding.motion == Motion::Moved && binding.pendingMove) {
+            mTrace.UpdateBounds(*binding.object);
+            mWorld->updateSingleAabb(binding.object);
+        }
     }
-    // Bullet's broadphase update of the moved objects is the work a bare Bullet loop moving the same
-    // objects does too, so it counts as Bullet's time.
-    const auto start = std::chrono::steady_clock::now();
-    for (btCollisionObject* object : mMovedStatics) {
-        mTrace.UpdateBounds(*object);
-        mWorld->updateSingleAabb(object);
-    }
-    mBulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    for (btCollisionObject* object : mMovedStatics) {
-        WakeBodiesTouching(*object);
-    }
-    mMovedStatics.clear();
 }
 
 void PhysicsWorldImpl::RunRebuilds() {
@@ -304,7 +344,6 @@ void PhysicsWorldImpl::SyncIfMoved(btCollisionObject& object) {
     const uint64_t stamp = binding.transform->ChangeStamp();
     if (stamp != binding.stamp) {
         ApplyMove(binding, stamp);
-        BoundMovedStatics();
         RunRebuilds();
     }
 }
@@ -417,7 +456,8 @@ int PhysicsWorldImpl::ObjectCount() const {
 // ---- Queries --------------------------------------------------------------------------------------------
 
 bool PhysicsWorldImpl::Raycast(const Vector3& from, const Vector3& segment, RaycastHit& hit) {
-    PushMovedTransforms();
+    PushMovedTransforms(false);
+    BoundMovedColliders();
     const btVector3 start = ToBullet(from);
     const btVector3 end = ToBullet(from + segment);
     btCollisionWorld::ClosestRayResultCallback closest(start, end);

@@ -70,7 +70,10 @@ public:
     void SyncIfMoved(btCollisionObject& object);
 
 private:
-    enum class Motion : uint8_t { Static, Kinematic, Dynamic };
+    /// Static: a collider on its own that code has not moved. Moved: one that code moved, kept as a
+    /// kinematic collision object (Bullet bounds it in its step while it is awake, and it is awake while
+    /// code moves it). Kinematic and Dynamic: rigid bodies.
+    enum class Motion : uint8_t { Static, Moved, Kinematic, Dynamic };
 
     /// One collision object of the world and the transform it follows or drives. The object's user index
     /// is its position in mBindings, user index 2 its serial (pairs are keyed by serials, never by
@@ -86,6 +89,10 @@ private:
         Vector3 offset; // the Bullet origin's offset from the object's origin, in its rotated frame
         Motion motion = Motion::Static;
         bool awake = true; // awake after the previous step (so the pose of falling asleep is written)
+        // Moved: awake in Bullet (code moved it for this step or the one before), and moved since the
+        // last step.
+        bool moving = false;
+        bool pendingMove = false;
     };
 
     struct TriggerEnter {
@@ -99,11 +106,15 @@ private:
     /// Enters the object in mBindings and its user indices; a serial of 0 is replaced by a new one.
     Binding& Bind(btCollisionObject& object, Transform& transform, const Vector3& offset, Motion motion,
                   int& serial);
-    /// Takes a move by code into Bullet; a static object's new bounds wait for BoundMovedStatics.
+    /// Takes a move by code into Bullet. A pose that is already Bullet's changes nothing; a collider on its
+    /// own becomes a kinematic object at its first move, whose new bounds the next step computes.
     void ApplyMove(Binding& binding, uint64_t stamp);
-    void PushMovedTransforms();
-    /// Brings the bounds of the static objects ApplyMove moved up to date and wakes what they land in.
-    void BoundMovedStatics();
+    /// Takes every move by code into Bullet. Before a step (`beforeStep`), colliders that code moved
+    /// before the previous step and not since go back to sleep, so that they cost nothing and keep nothing
+    /// awake.
+    void PushMovedTransforms(bool beforeStep);
+    /// Bounds the moved colliders now, for a query between steps.
+    void BoundMovedColliders();
     void RunRebuilds();
     void PullDynamicPoses();
     void CollectTriggerEnters();
@@ -127,7 +138,6 @@ private:
 
     // Per-step scratch, kept to reuse its memory.
     std::vector<std::pair<RigidBody*, Collider*>> mRebuilds; // owners whose shapes need the new scale
-    std::vector<btCollisionObject*> mMovedStatics;           // moved by ApplyMove, bounds not yet updated
     std::vector<uint64_t> mOverlaps;                         // trigger pairs touching after this step, sorted
     std::vector<uint64_t> mPreviousOverlaps;                 // the same after the step before
     std::vector<TriggerEnter> mEnters;

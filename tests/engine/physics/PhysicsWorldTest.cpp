@@ -87,6 +87,21 @@ private:
     float mRest = 0.0f;
 };
 
+/// Writes its object's pose every fixed step: `step` further along x each time (zero: the same pose again).
+class PoseWriter : public ComponentOf<PoseWriter> {
+public:
+    Vector3 position;
+    float step = 0.0f;
+    int steps = 1000000; // moves this many times, then keeps writing the last pose
+    void FixedUpdate() override {
+        if (steps > 0) {
+            --steps;
+            position.x += step;
+        }
+        GetTransform().SetPosition(position);
+    }
+};
+
 SceneObject* MakeFloor(Engine& engine) {
     return MakeBox(engine, "floor", {0, -0.5f, 0}, {20, 1, 20});
 }
@@ -294,4 +309,95 @@ TEST(PhysicsWorldTest, TheSameSceneRunsTheSameTwice) {
         spread = std::max(spread, p.z);
     }
     EXPECT_GT(spread, 0.9f);
+}
+
+TEST(PhysicsWorldTest, CollidersMovedByCodeStillMeetBallsAndSettleWhenTheyStop) {
+    // Colliders standing alone that code moves (the wheel's award triggers, a chute): they meet balls,
+    // sleeping ones too, while they move, and let the balls on them sleep once they stop.
+    struct Case {
+        const char* name;
+        bool trigger;
+        Vector3 start; // the collider, a 1 m cube, moved along x at 1 m/s to x = 0 (over the ball)
+        int moves;
+    };
+    const std::vector<Case> cases = {
+        {"trigger swept over a sleeping ball", true, {-1.5f, 0.3f, 0}, 75},
+        {"solid swept into a sleeping ball", false, {-1.5f, 0.45f, 0}, 75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        MakeFloor(engine);
+        SceneObject* ball = MakeBall(engine, "ball", {0, 0.1f, 0}, 0.1f);
+        auto* body = ball->GetComponent<RigidBody>();
+        auto* ballCollider = ball->GetComponent<SphereCollider>();
+        ballCollider->SetMaterial({0.6f, 0.0f, 0.2f}); // a pushed ball rolls to a stop
+        SceneObject* mover = MakeBox(engine, "mover", c.start, {1, 1, 1});
+        mover->GetComponent<BoxCollider>()->SetTrigger(c.trigger);
+        auto* log = mover->AddComponent<EntryLog>();
+        Steps(engine, 150);
+        ASSERT_TRUE(body->IsSleeping());
+
+        auto* writer = mover->AddComponent<PoseWriter>();
+        writer->position = c.start;
+        writer->step = 1.0f * Clock::kFixedStep;
+        writer->steps = c.moves;
+        Steps(engine, c.moves);
+        if (c.trigger) {
+            EXPECT_EQ(log->Count(ballCollider), 1) << "the sweep is one entry";
+            EXPECT_NEAR(ball->GetTransform().Position().x, 0.0f, 1e-3f) << "triggers do not block";
+        } else {
+            EXPECT_GT(ball->GetTransform().Position().x, 0.5f)
+                << "the ball was pushed out ahead of the solid";
+        }
+        // Still again (its pose written unchanged every step), it keeps nothing awake.
+        Steps(engine, 300);
+        EXPECT_TRUE(body->IsSleeping());
+        if (c.trigger) {
+            EXPECT_EQ(log->Count(ballCollider), 1);
+        }
+    }
+}
+
+TEST(PhysicsWorldTest, PoseWritesThatChangeNothingWakeNothing) {
+    struct Case {
+        const char* name;
+        bool throughParent; // the support is a child, and its parent's pose is the one written
+        int moves;          // steps of 1 mm the support is moved first (the ball wakes, then sleeps again)
+    };
+    const std::vector<Case> cases = {
+        {"a static support's own pose", false, 0},
+        {"the pose of the support's parent", true, 0},
+        {"a support moved by code, then its last pose again", false, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        MakeFloor(engine);
+        SceneObject* holder = engine.CreateObject("holder");
+        holder->GetTransform().SetPosition({0, 0.5f, 0});
+        SceneObject* support = MakeBox(engine, "support", {0, 0.5f, 0}, {1, 1, 1});
+        if (c.throughParent) {
+            support->SetParent(holder);
+        }
+        SceneObject* ball = MakeBall(engine, "ball", {0.1f, 1.1f, 0}, 0.1f);
+        auto* body = ball->GetComponent<RigidBody>();
+        Steps(engine, 150);
+        ASSERT_TRUE(body->IsSleeping());
+
+        auto* writer = (c.throughParent ? holder : support)->AddComponent<PoseWriter>();
+        writer->position = {0, 0.5f, 0};
+        writer->step = 0.001f;
+        writer->steps = c.moves;
+        if (c.moves > 0) {
+            Steps(engine, c.moves);
+            EXPECT_FALSE(body->IsSleeping()) << "a real move wakes what rests on it";
+            Steps(engine, 150);
+        }
+        for (int i = 0; i < 100; ++i) {
+            Steps(engine, 1);
+            ASSERT_TRUE(body->IsSleeping()) << "woken at step " << i;
+        }
+        EXPECT_NEAR(ball->GetTransform().Position().y, 1.1f, 0.01f);
+    }
 }
