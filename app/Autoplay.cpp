@@ -302,9 +302,18 @@ double Autoplay::NextGap() {
     return 3.0 + 5.0 * unit();
 }
 
+engine::SceneObject* Autoplay::FindPanel(std::string_view name) {
+    engine::Handle<engine::SceneObject>& known = mPanelObjects[std::string(name)];
+    if (known && known->Name() == name) {
+        return known.Get();
+    }
+    known = mEngine.FindAny(name);
+    return known.Get();
+}
+
 bool Autoplay::HandleOpenPanels() {
     for (const Panel& panel : kPanels) {
-        engine::SceneObject* object = mEngine.FindAny(panel.object);
+        engine::SceneObject* object = FindPanel(panel.object);
         if (object == nullptr || !IsOpen(*object, panel.switched)) {
             mOfferTaken.erase(panel.object);
             if (panel.object == std::string_view("zodiac")) {

@@ -2,6 +2,7 @@
 
 #include "app/RunRecord.h"
 #include "app/SessionReport.h"
+#include "engine/base/Handle.h"
 
 #include <chrono>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Engine;
@@ -79,6 +81,8 @@ private:
     double NextGap();
     /// Presses the advert, close and claim buttons of whatever is open; true if it pressed one.
     bool HandleOpenPanels();
+    /// The scene object of the popup `name`, or nullptr when there is none.
+    engine::SceneObject* FindPanel(std::string_view name);
     /// Taps the button at `path` below `parent` as a finger would (see Click); false if it cannot be tapped.
     bool ClickBelow(const engine::SceneObject& parent, const std::string& path, const std::string& offer = "",
                     int zodiac = -1);
@@ -132,6 +136,9 @@ private:
     std::set<int> mZodiacGivenUp;
     /// Offers whose advert button was pressed, by popup name, with the game time of the press.
     std::map<std::string, double> mOfferTaken;
+    /// The panels last found, by popup name: searching the whole scene for each is most of the player's
+    /// own cost.
+    std::map<std::string, engine::Handle<engine::SceneObject>, std::less<>> mPanelObjects;
     /// Steps taken so far; the current one while Step runs.
     uint64_t mStep = 0;
     RunRecord* mRecording = nullptr;
