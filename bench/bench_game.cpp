@@ -29,6 +29,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 /// Game seconds of play before the measured part, so that the table is full and busy.
@@ -90,42 +94,107 @@ int BoxHits(const PlayLog::Tally& tally) {
     return std::accumulate(tally.boxHits.begin(), tally.boxHits.end(), 0);
 }
 
+/// What a play of the warm-up and the measured minutes did in the measured part.
+struct Counts {
+    int drops = 0;
+    int boxHits = 0;
+    int spins = 0;
+    size_t prizes = 0;
+};
+
+/// Opens the table, plays the warm-up and then the measured stretch, and counts what the measured part did.
+bool PlayMeasured(bench::LiveTable& table, Stretch& play, Counts& counts, double& bulletWall) {
+    if (!table.Open()) {
+        return false;
+    }
+    Play(table, kWarmUpSeconds);
+    engine::PhysicsWorld& physics = table.GetEngine().Service<engine::PhysicsWorld>();
+    const PlayLog::Tally before = PlayLog::Instance().Counts();
+    const double bulletBefore = physics.BulletSeconds();
+    physics.MarkTrace();
+    play = Play(table, kPlaySeconds);
+    physics.MarkTrace();
+    bulletWall = physics.BulletSeconds() - bulletBefore;
+    const PlayLog::Tally& after = PlayLog::Instance().Counts();
+    counts.drops = after.drops - before.drops;
+    counts.boxHits = BoxHits(after) - BoxHits(before);
+    counts.spins = after.spins - before.spins;
+    counts.prizes = after.prizes.size() - before.prizes.size();
+    return true;
+}
+
+/// Plays the same seeded game from an equal fresh data directory with the physics trace written, in a
+/// process of its own so that the timed play runs without the trace's writes and nothing of this play
+/// stays in the game's singletons; false, with the reason printed, when it could not. The child leaves
+/// its measured counts beside the trace, for the timed play to show it played the same world.
+bool WriteTrace(const std::string& trace, Counts& counts) {
+    const std::string countsFile = trace + ".counts";
+    std::remove(countsFile.c_str());
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child < 0) {
+        std::perror("bench_game: fork");
+        return false;
+    }
+    if (child == 0) {
+        int status = 1;
+        {
+            bench::LiveTable table("game-trace-data");
+            engine::PhysicsWorld* physics =
+                table.Ready() ? &table.GetEngine().Service<engine::PhysicsWorld>() : nullptr;
+            // The trace starts with the empty world, so that its replay is the game's world bit for bit.
+            Stretch play;
+            Counts traced;
+            double bulletWall = 0.0;
+            if (physics != nullptr && physics->StartTrace(trace) &&
+                PlayMeasured(table, play, traced, bulletWall)) {
+                physics->StopTrace();
+                std::ofstream(countsFile) << traced.drops << " " << traced.boxHits << " " << traced.spins
+                                          << " " << traced.prizes << "\n";
+                status = 0;
+            }
+        }
+        std::fflush(nullptr);
+        _exit(status);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "bench_game: FAILED: the traced play did not finish\n");
+        return false;
+    }
+    std::ifstream in(countsFile);
+    if (!(in >> counts.drops >> counts.boxHits >> counts.spins >> counts.prizes)) {
+        std::fprintf(stderr, "bench_game: FAILED: the traced play left no counts in %s\n",
+                     countsFile.c_str());
+        return false;
+    }
+    std::remove(countsFile.c_str());
+    return true;
+}
+
 int Run() {
+    const std::string trace = std::string(VELMOOR_BINARY_DIR) + "/bench/game-physics.trace";
+    Counts traced;
+    if (!WriteTrace(trace, traced)) {
+        return 1;
+    }
     bench::LiveTable table("game-data");
     if (!table.Ready()) {
         return 1;
     }
     engine::Engine& engine = table.GetEngine();
     engine::PhysicsWorld& physics = engine.Service<engine::PhysicsWorld>();
-    // The trace starts with the empty world, so that its replay is the game's world bit for bit.
-    const std::string trace = table.DataDir() + "/physics.trace";
-    if (!physics.StartTrace(trace)) {
-        std::fprintf(stderr, "bench_game: FAILED: cannot write the physics trace %s\n", trace.c_str());
+    Stretch play;
+    Counts counts;
+    double bulletWall = 0.0;
+    if (!PlayMeasured(table, play, counts, bulletWall)) {
         return 1;
     }
-    if (!table.Open()) {
-        return 1;
-    }
-    Play(table, kWarmUpSeconds);
-
-    const PlayLog::Tally before = PlayLog::Instance().Counts();
-    const double bulletBefore = physics.BulletSeconds();
-    physics.MarkTrace();
-    const double traceBefore = physics.TraceSeconds();
-    Stretch play = Play(table, kPlaySeconds);
-    // Writing the trace is the benchmark's work, not the game's.
-    play.wallSeconds -= physics.TraceSeconds() - traceBefore;
-    physics.MarkTrace();
-    const double bulletWall = physics.BulletSeconds() - bulletBefore;
-    physics.StopTrace();
-    const PlayLog::Tally& after = PlayLog::Instance().Counts();
-    const int drops = after.drops - before.drops;
-    const int boxHits = BoxHits(after) - BoxHits(before);
-
+    const int drops = counts.drops;
+    const int boxHits = counts.boxHits;
     std::printf(
         "measured play: %.0f game seconds, %d balls dropped, %d box hits, %d slot spins, %zu prizes\n",
-        play.gameSeconds, drops, boxHits, after.spins - before.spins,
-        after.prizes.size() - before.prizes.size());
+        play.gameSeconds, drops, boxHits, counts.spins, counts.prizes);
     std::printf("bodies in the world: %d (%zu small and %zu big balls in play)\n", physics.ObjectCount(),
                 GameData::smallBallList.size(), GameData::bigBallList.size());
     const double gameFactor = play.gameSeconds / play.wallSeconds;
@@ -143,6 +212,16 @@ int Run() {
                 commits.empty() ? 0.0 : commits.back() * 1000.0);
     std::printf("save share of a 60 Hz frame: %.4f\n", WorstHundredthMean(play.storeSeconds) / (1.0 / 60.0));
 
+    // The replay stands for this play only if the traced one played the same world.
+    if (traced.drops != drops || traced.boxHits != boxHits || traced.spins != counts.spins ||
+        traced.prizes != counts.prizes) {
+        std::fprintf(
+            stderr,
+            "bench_game: FAILED: the traced play (%d drops, %d box hits, %d spins, %zu prizes) and the "
+            "timed one differ; the replay would time another world\n",
+            traced.drops, traced.boxHits, traced.spins, traced.prizes);
+        return 1;
+    }
     if (drops == 0 || boxHits == 0) {
         std::fprintf(stderr,
                      "bench_game: FAILED: the measured play dropped %d balls and hit %d boxes; its figures "
