@@ -102,8 +102,7 @@ void FinishRequests(engine::Engine& engine) {
     constexpr double kGraceSeconds = 3.0;
     auto& http = engine.Service<engine::HttpClient>();
     if (http.PendingCount() > 0 && !http.PumpUntilIdle(kGraceSeconds)) {
-        engine::Log::Warning("left " + std::to_string(http.PendingCount()) +
-                             " requests unanswered at exit");
+        engine::Log::Warning("left " + std::to_string(http.PendingCount()) + " requests unanswered at exit");
     }
 }
 
