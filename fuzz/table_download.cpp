@@ -5,7 +5,7 @@
 #include "engine/core/Resources.h"
 #include "game/state/DownData.h"
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <array>
@@ -23,6 +23,9 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kTables = {"config", "slot", "wheel", "zodiac"};
 std::array<std::optional<std::string>, 4> sShipped;
+// The header of each shipped copy.
+std::array<std::vector<std::string>, 4> sColumns;
+std::filesystem::path sStagingDir;
 std::string sStaging;
 
 } // namespace
@@ -32,18 +35,29 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Resources resources(VELMOOR_SOURCE_ASSETS);
     for (std::size_t i = 0; i < kTables.size(); ++i) {
         sShipped[i] = resources.LoadText("data/" + std::string(kTables[i]));
-        if (!sShipped[i]) {
+        DownData shipped;
+        if (sShipped[i]) {
+            shipped.Parse(*sShipped[i]);
+        }
+        if (shipped.Array.empty()) {
             std::fprintf(stderr, "table_download: no shipped table \"%s\"\n",
                          std::string(kTables[i]).c_str());
             std::abort();
         }
+        sColumns[i] = shipped.Array.front();
     }
-    // One staging file per process, so that harnesses run side by side do not share it.
-    sStaging = (std::filesystem::temp_directory_path() / ("velmoor-fuzz-table-" + std::to_string(getpid())))
-                   .string();
+    // A folder of its own per process: harnesses run side by side share no file, and the staging writer's
+    // sweep of stale temporary files beside the staging file has only its own to look at.
+    std::string pattern = (std::filesystem::temp_directory_path() / "velmoor-fuzz-table-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::perror("table_download: mkdtemp");
+        std::abort();
+    }
+    sStagingDir = pattern;
+    sStaging = (sStagingDir / "table.txt").string();
     std::atexit([] {
         std::error_code ignored;
-        std::filesystem::remove(sStaging, ignored);
+        std::filesystem::remove_all(sStagingDir, ignored);
     });
     return 0;
 }
@@ -57,9 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint8_t> body(data + 1, data + size);
     const DownData::Rows rows = DownData::Process(name, sStaging, "https://fuzz.invalid/" + name + ".txt", "",
                                                   std::move(body), sShipped[table]);
-    DownData shipped;
-    shipped.Parse(*sShipped[table]);
-    const std::vector<std::string>& expected = shipped.Array.front();
+    const std::vector<std::string>& expected = sColumns[table];
     if (rows.empty()) {
         std::fprintf(stderr, "table_download: the loader of \"%s\" ended with no table\n", name.c_str());
         std::abort();
