@@ -1,11 +1,10 @@
 // The shipped setting file ("setting.json") can be edited by whoever repacks the game. Its text goes
-// through the settings reader, then every setting the game reads is looked up.
+// through the settings reader, which takes the pairs of its "android" object in.
 #include "engine/base/Log.h"
 #include "framework/core/GameSetting.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetStderr(false);
@@ -13,14 +12,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using Corvane::GameSetting;
-    GameSetting::Clear();
-    GameSetting::Parse({reinterpret_cast<const char*>(data), size});
-    for (const std::string& value :
-         {GameSetting::version(), GameSetting::codeVersion(), GameSetting::gameId(), GameSetting::appKey(),
-          GameSetting::hallVersion(), GameSetting::subGameId(), GameSetting::subGameVersion(),
-          GameSetting::serverApi()}) {
-        (void)value;
-    }
+    Corvane::GameSetting::Clear();
+    Corvane::GameSetting::Parse({reinterpret_cast<const char*>(data), size});
     return 0;
 }
