@@ -29,19 +29,21 @@ run-dev: build
 test: build
 	ctest --preset default -j $(JOBS)
 
+# clang's address and undefined-behaviour sanitizers over everything, the libFuzzer harnesses of fuzz/
+# included: the tests, then one replay of each harness's seeds and saved findings (fuzz_replay.<name>).
 sanitize: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
-# The libFuzzer harnesses of fuzz/ in their own clang build with the address and undefined-behaviour
-# sanitizers; fuzz-check replays their seeds and saved findings, fuzz-run fuzzes each for SECONDS seconds.
+# The harnesses alone, in the same build: fuzz-check replays them, fuzz-run fuzzes each for SECONDS
+# seconds, at most FUZZ_JOBS (default 4) side by side.
 fuzz: deps
-	cmake --preset fuzz
-	cmake --build --preset fuzz -j $(JOBS)
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS) --target velmoor_fuzzers
 
 fuzz-check: fuzz
-	ctest --preset fuzz -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS) -R '^fuzz_replay\.'
 
 SECONDS ?= 60
 fuzz-run: fuzz

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config git clang-format
-    clang  # builds the libFuzzer harnesses of fuzz/ (make fuzz)
+    clang  # the sanitizer build and its libFuzzer harnesses of fuzz/ (make sanitize, make fuzz)
     libbullet-dev libsqlite3-dev libsdl2-dev libcurl4-openssl-dev libssl-dev openssl
     nlohmann-json3-dev libcpp-httplib-dev libpng-dev libtinyobjloader-dev libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-wqy-microhei
     libgtest-dev libgmock-dev googletest libbenchmark-dev

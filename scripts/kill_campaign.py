@@ -217,11 +217,14 @@ def main():
     picker = random.Random(args.seed)
     consistent = 0
     torn = 0
+    # A game on a fresh data directory has to load and pass the first-run screens before play starts:
+    # in the first round, and in the round after a fault (which starts afresh).
+    fresh = True
     with open(os.path.join(work, "game.log"), "a") as log:
         for round_number in range(1, args.rounds + 1):
             seed = picker.randrange(1, 1 << 31)
-            # The first round also has to load and pass the first-run screens before play starts.
-            wait = picker.uniform(0.2, args.max_wait) + (2.0 if round_number == 1 else 0.0)
+            wait = picker.uniform(0.2, args.max_wait) + (2.0 if fresh else 0.0)
+            fresh = False
             log.write(f"--- round {round_number}: autoplay seed {seed}, killed after {wait:.2f} s\n")
             log.flush()
             play = subprocess.Popen([args.binary, "--headless", "--autoplay", "--seconds", "100000",
@@ -248,6 +251,7 @@ def main():
                     os.rename(os.path.join(work, "killed"), os.path.join(work, f"killed-round-{round_number}"))
                 shutil.rmtree(data_dir, ignore_errors=True)
                 os.makedirs(data_dir)
+                fresh = True
     if torn:
         print(f"{torn} record-file line(s) were torn by a kill and skipped by their reader")
     print(f"kill campaign: {consistent} of {args.rounds} restarts consistent")

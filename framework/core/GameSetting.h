@@ -18,6 +18,9 @@ public:
     static void Clear() { sData.clear(); }
     /// The value of pKey, or "NONE" when it has not been read.
     static std::string GetData(std::string_view pKey);
+    /// Adds the pairs of the member "android" of the setting file's text pText; text that is not JSON, has
+    /// no such object or sets a key twice is logged, and the pairs before the fault are kept.
+    static void Parse(std::string_view pText);
 
     static std::string version() { return GetData("version"); }
     static std::string codeVersion() { return GetData("build"); }
@@ -31,8 +34,6 @@ public:
     static std::string serverApi() { return GetData("serverApi"); }
 
 private:
-    static void Parse(std::string_view pText);
-
     static inline std::map<std::string, std::string, std::less<>> sData;
 };
 

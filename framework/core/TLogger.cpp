@@ -4,13 +4,17 @@
 #include "engine/core/Engine.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <unordered_map>
+#include <vector>
 
 #if __has_include(<execinfo.h>)
 #include <cxxabi.h>
 #include <execinfo.h>
+#include <link.h>
 #define CORVANE_HAS_BACKTRACE 1
 #endif
 
@@ -70,25 +74,82 @@ std::string DescribeFrame(const char* symbol) {
 }
 #endif
 
+#ifdef CORVANE_HAS_BACKTRACE
+// How many shared objects have been unloaded from the process so far (the loader counts them).
+unsigned long long UnloadCount() {
+    unsigned long long unloads = 0;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t size, void* data) {
+            if (size >= offsetof(dl_phdr_info, dlpi_subs) + sizeof(info->dlpi_subs)) {
+                *static_cast<unsigned long long*>(data) = info->dlpi_subs;
+            }
+            return 1; // the counter is the same in every entry
+        },
+        &unloads);
+    return unloads;
+}
+
+// Naming a return address walks the symbol tables of its object (dladdr), which costs far more than the
+// capture itself, and error lines come from a few places, so each address is named once. The names stay
+// right as long as no object is unloaded: after that an address may belong to other code, and they are
+// named afresh.
+class FrameNames {
+public:
+    /// The described frames of `frames`, one a line.
+    std::string Describe(void* const* frames, int count) {
+        std::lock_guard lock(mMutex);
+        const unsigned long long unloads = UnloadCount();
+        if (unloads != mUnloads || mNames.size() > kMaxNames) {
+            mNames.clear();
+            mUnloads = unloads;
+        }
+        std::vector<void*> unnamed;
+        for (int i = 0; i < count; ++i) {
+            if (mNames.find(frames[i]) == mNames.end()) {
+                unnamed.push_back(frames[i]);
+            }
+        }
+        if (!unnamed.empty()) {
+            char** symbols = backtrace_symbols(unnamed.data(), static_cast<int>(unnamed.size()));
+            if (symbols == nullptr) {
+                return {};
+            }
+            for (size_t i = 0; i < unnamed.size(); ++i) {
+                mNames.emplace(unnamed[i], DescribeFrame(symbols[i]));
+            }
+            std::free(symbols);
+        }
+        std::string stack;
+        for (int i = 0; i < count; ++i) {
+            if (!stack.empty()) {
+                stack += '\n';
+            }
+            stack += mNames.at(frames[i]);
+        }
+        return stack;
+    }
+
+private:
+    // Far more addresses than the game's error lines pass through; a bound all the same.
+    static constexpr size_t kMaxNames = 16384;
+
+    std::mutex mMutex;
+    unsigned long long mUnloads = 0;
+    std::unordered_map<void*, std::string> mNames;
+};
+#endif
+
 // `skip` leaves out the frames of the logger itself.
 std::string CaptureStack(int skip) {
 #ifdef CORVANE_HAS_BACKTRACE
     constexpr int kMaxFrames = 64;
     void* frames[kMaxFrames];
     int count = backtrace(frames, kMaxFrames);
-    char** symbols = backtrace_symbols(frames, count);
-    if (symbols == nullptr) {
+    if (count <= skip + 1) {
         return {};
     }
-    std::string stack;
-    for (int i = skip + 1; i < count; ++i) {
-        if (!stack.empty()) {
-            stack += '\n';
-        }
-        stack += DescribeFrame(symbols[i]);
-    }
-    std::free(symbols);
-    return stack;
+    static FrameNames names;
+    return names.Describe(frames + skip + 1, count - skip - 1);
 #else
     (void)skip;
     return {};

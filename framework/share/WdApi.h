@@ -92,6 +92,10 @@ public:
     /// kMinNonceLength to kMaxNonceLength characters, each one of "1234567890qwertyuioplkjhgfdsazxcvbn",
     /// from OpenSSL's strong generator; "" (and an error line) when that fails.
     static std::string RandomNonce();
+    /// The advert units ("data"."ad_unit") of the configuration answer pText, "" (and a warning) when it
+    /// is not an answer of status 1 that has them; stored as kAdKeySetting only when they are a JSON object
+    /// with "reward" and "inter" ids of at least 6 characters.
+    static std::string ReadConfig(const std::string& pText);
 
 private:
     static Sources& S();
@@ -101,7 +105,6 @@ private:
     static std::string Cached(std::string& pCache, const std::function<std::string()>& pSource);
     static std::string VersionText();
     static void OnConfig(const std::string& pText);
-    static std::string ReadConfig(const std::string& pText);
 
     static inline std::string sBundleId;
     static inline std::string sTimeZone;

@@ -80,6 +80,14 @@ public:
     /// Whether the header names a column strName.
     bool HasColumn(const std::string& strName) const;
 
+    using Rows = std::vector<std::vector<std::string>>;
+    /// Why `text` cannot replace a table whose shipped copy is `shipped`, or "" when it can.
+    static std::string RejectReason(const std::string& text, const std::optional<std::string>& shipped);
+    /// The worker's part of a download: checks the body (unless `problem` already rules it out), falls
+    /// back to `shipped` when it cannot be used, and stages and parses what is used.
+    static Rows Process(std::string name, std::string path, std::string url, std::string problem,
+                        std::vector<std::uint8_t> body, std::optional<std::string> shipped);
+
     /// The table's name ("config", "slot", "wheel", "zodiac").
     std::string dataName;
     /// The staging file path; "" until loading starts.
@@ -93,7 +101,6 @@ public:
 private:
     /// Puts the worker's table in place when it is done, or, with `wait`, once it is.
     void TakeWorkerTable(bool wait);
-    using Rows = std::vector<std::vector<std::string>>;
 
     engine::Routine LocalFallBack();
     void OnDownloaded(engine::HttpResponse& response, const std::string& url);
@@ -101,14 +108,8 @@ private:
     std::optional<std::string> BuiltInCopy() const;
     /// The rows of `text` as Parse reads them.
     static Rows ParseRows(std::string_view text);
-    /// Why `text` cannot replace a table whose shipped copy is `shipped`, or "" when it can.
-    static std::string RejectReason(const std::string& text, const std::optional<std::string>& shipped);
     /// Writes `text` to the staging file `path` (none when empty) and returns what reads back from it.
     static std::string Stage(const std::string& name, const std::string& path, const std::string& text);
-    /// The worker's part of a download: checks the body (unless `problem` already rules it out), falls
-    /// back to `shipped` when it cannot be used, and stages and parses what is used.
-    static Rows Process(std::string name, std::string path, std::string url, std::string problem,
-                        std::vector<std::uint8_t> body, std::optional<std::string> shipped);
 
     engine::RoutineHandle mFallBack;
     /// The running download's engine::HttpRequestId; 0 when none runs.

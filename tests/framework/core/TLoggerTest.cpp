@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using Corvane::TLogger;
 using engine::LogLevel;
@@ -127,6 +129,33 @@ TEST_F(TLoggerTest, ToExRaisesTheTaggedMessageAndLogExShowsWhereItWasRaised) {
             TLogger::GetLogFormat("init TT_CorvaneMobile missing " + e.StackTrace()) + " ";
         EXPECT_EQ(mLog.Errors()[0].substr(0, start.size()), start);
     }
+}
+
+// Two call sites of an error line, kept apart by the compiler.
+[[gnu::noinline]] void ErrorFromFirstSite() {
+    TLogger::Error("m");
+}
+[[gnu::noinline]] void ErrorFromSecondSite() {
+    TLogger::Error("m");
+    asm volatile(""); // not a tail call: this frame stays on the stack
+}
+
+TEST_F(TLoggerTest, EachErrorLineShowsItsOwnCallStackHoweverOftenItsFramesWereNamedBefore) {
+    std::vector<std::string> lines;
+    for (auto site : {ErrorFromFirstSite, ErrorFromSecondSite, ErrorFromFirstSite, ErrorFromSecondSite}) {
+        mLog.Clear();
+        site();
+        ASSERT_EQ(mLog.Errors().size(), 1u);
+        lines.push_back(mLog.Errors()[0]);
+    }
+    const std::string start = TLogger::GetLogFormat("m") + " ";
+    ASSERT_GT(lines[0].size(), start.size());
+    EXPECT_EQ(lines[0].substr(0, start.size()), start);
+    // The frames of the test and of the runner show in each line, one a line.
+    EXPECT_GT(std::count(lines[0].begin(), lines[0].end(), '\n'), 3);
+    EXPECT_NE(lines[0], lines[1]);
+    EXPECT_EQ(lines[2], lines[0]);
+    EXPECT_EQ(lines[3], lines[1]);
 }
 
 } // namespace

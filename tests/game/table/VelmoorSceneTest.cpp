@@ -131,7 +131,8 @@ TEST_F(VelmoorSceneTest, AStoredDropCountOutsideItsRangeReadsAsTheNearerEnd) {
         {-5, 0}, {std::numeric_limits<int>::max(), GameSaveData::kMaxDropBallCount}, {130, 130}};
     for (const auto& [stored, read] : cases) {
         SCOPED_TRACE(stored);
-        OpenScene([stored](engine::SettingsStore& store) { store.SetInt("dropNormalBallCount", stored); });
+        OpenScene(
+            [value = stored](engine::SettingsStore& store) { store.SetInt("dropNormalBallCount", value); });
         RunUntil(1.5);
         EXPECT_EQ(GameData::dropNormalBallCount, read);
     }
