@@ -178,14 +178,14 @@ def restart_and_check(binary, data_dir, stored, log):
                              f"{facts['dropCount']}")
         # A restored wheel ball may hold the camera on the wheel for a few seconds; taps meanwhile do not
         # drop. A table with balls must take a drop within ten taps a second apart, unless one of the
-        # game's popups opens over it and waits for the player (autoplay answers those; this check
-        # does not).
+        # game's popups or first-start guides is over it and waits for the player (autoplay answers
+        # those; this check does not). A kill before the guides were passed brings them back.
         if stored["SurlusNormalBall"] > 0:
             drops = facts["dropCount"]
             for _ in range(10):
                 hit = game.ask("tap 360 700").get("hit", "")
                 game.ask("wait 1")
-                if game.ask("dump")["game"]["dropCount"] > drops or "/pop_" in hit:
+                if game.ask("dump")["game"]["dropCount"] > drops or "/pop_" in hit or "/guide_" in hit:
                     break
             else:
                 raise ValueError("the restarted game dropped no ball for ten taps")
