@@ -188,7 +188,8 @@ def restart_and_check(binary, data_dir, stored, log):
                 if game.ask("dump")["game"]["dropCount"] > drops or "/pop_" in hit or "/guide_" in hit:
                     break
             else:
-                raise ValueError("the restarted game dropped no ball for ten taps")
+                raise ValueError("the restarted game dropped no ball for ten taps (the last hit "
+                                 f"{hit or 'nothing'})")
         game.ask("wait 2")
     finally:
         code = game.close()
