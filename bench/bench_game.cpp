@@ -1,14 +1,14 @@
-// The whole game headless as a player plays it, in one run: the autoplay's player (the one `velmoor
+// The whole game headless as a player plays it: the autoplay's player (the one `velmoor
 // --autoplay` uses) starts from a fresh data directory in the build tree, on the ordinary disk rather than
 // a memory file system, so that the store's commits write as they do on a player's machine. It
 // drops balls, the boxes spray, the reels spin, the wheel turns and popups are answered during the
 // measured minutes; a measured play that drops no ball or hits no box measures a sleeping table and fails
 // the run. The frames (all game logic, the interface tree, timers, the store's commits) are timed against
 // the part of them that Bullet's own work on the same bodies takes, and against a plain Bullet replay of the
-// world's trace (every object and every change the engine made to it, step for step, written during the
-// play and replayed at the end by the same code as bullet_replay), and the store's commits against a
-// 60 Hz frame. VELMOOR_BENCH_MINUTES (default 2) sets how many minutes of play come before the memory
-// reading; an hour is the figure worth watching.
+// world's trace (every object and every change the engine made to it, step for step, written by an equal
+// play in a process of its own and replayed at the end by the same code as bullet_replay), and the store's
+// commits against a 60 Hz frame. VELMOOR_BENCH_MINUTES (default 2) sets how many minutes of play come
+// before the memory reading; an hour is the figure worth watching.
 
 #include "bench/LiveTable.h"
 #include "engine/core/Clock.h"

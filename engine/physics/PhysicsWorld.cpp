@@ -52,8 +52,4 @@ void PhysicsWorld::StopTrace() {
     mImpl->StopTrace();
 }
 
-double PhysicsWorld::TraceSeconds() const {
-    return mImpl->Trace().WriteSeconds();
-}
-
 } // namespace engine

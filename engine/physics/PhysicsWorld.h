@@ -76,9 +76,6 @@ public:
     /// Ends the trace with every object's pose, for the replay to compare with its own. A trace still open
     /// when the world goes is ended then, after the engine took the objects out.
     void StopTrace();
-    /// Wall-clock seconds the open (or last) trace took to write: frames timed while it is written are that
-    /// much slower than the game alone.
-    double TraceSeconds() const;
 
 private:
     friend class Collider;

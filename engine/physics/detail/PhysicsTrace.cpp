@@ -6,7 +6,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <vector>
 
@@ -31,21 +30,6 @@ std::vector<const btCollisionObject*> InPairingOrder(const btDiscreteDynamicsWor
     return ordered;
 }
 
-/// Adds the wall-clock time of its scope to a sum.
-class WriteTimer {
-public:
-    explicit WriteTimer(double& sum) : mSum(&sum), mStart(std::chrono::steady_clock::now()) {}
-    ~WriteTimer() {
-        *mSum += std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count();
-    }
-    WriteTimer(const WriteTimer&) = delete;
-    WriteTimer& operator=(const WriteTimer&) = delete;
-
-private:
-    double* mSum;
-    std::chrono::steady_clock::time_point mStart;
-};
-
 } // namespace
 
 PhysicsTrace::~PhysicsTrace() {
@@ -66,7 +50,6 @@ bool PhysicsTrace::Open(const std::string& path, const btDiscreteDynamicsWorld& 
     }
     mPath = path;
     mShapeWarned = false;
-    mWriteSeconds = 0.0;
     std::fprintf(mOut, "%s\n", kHeader);
     WorldGravity(world.getGravity());
     // A trace begun in a running world starts from the objects as they are; their contacts' history is not
@@ -103,7 +86,6 @@ void PhysicsTrace::Close(const btDiscreteDynamicsWorld& world) {
 
 void PhysicsTrace::AddObject(const btCollisionObject& object, int group, int mask) {
     if (mOut != nullptr) {
-        const WriteTimer timer(mWriteSeconds);
         WriteAdd(object, group, mask, 0.0f, nullptr);
     }
 }
@@ -111,35 +93,30 @@ void PhysicsTrace::AddObject(const btCollisionObject& object, int group, int mas
 void PhysicsTrace::AddBody(const btRigidBody& body, int group, int mask, float mass,
                            const btVector3& inertia) {
     if (mOut != nullptr) {
-        const WriteTimer timer(mWriteSeconds);
         WriteAdd(body, group, mask, mass, &inertia);
     }
 }
 
 void PhysicsTrace::ActivationState(const btCollisionObject& object, int state) {
     if (mOut != nullptr) {
-        const WriteTimer timer(mWriteSeconds);
         std::fprintf(mOut, "S %d %d\n", SerialOf(object), state);
     }
 }
 
 void PhysicsTrace::Flags(const btCollisionObject& object, int flags) {
     if (mOut != nullptr) {
-        const WriteTimer timer(mWriteSeconds);
         std::fprintf(mOut, "U %d %d\n", SerialOf(object), flags);
     }
 }
 
 void PhysicsTrace::CollisionFlags(const btCollisionObject& object, int flags) {
     if (mOut != nullptr) {
-        const WriteTimer timer(mWriteSeconds);
         std::fprintf(mOut, "O %d %d\n", SerialOf(object), flags);
     }
 }
 
 void PhysicsTrace::Damping(const btCollisionObject& object, float linear, float angular) {
     if (mOut != nullptr) {
-        const WriteTimer timer(mWriteSeconds);
         std::fprintf(mOut, "D %d", SerialOf(object));
         WriteFloat(linear);
         WriteFloat(angular);
@@ -149,7 +126,6 @@ void PhysicsTrace::Damping(const btCollisionObject& object, float linear, float 
 
 void PhysicsTrace::MassProps(const btCollisionObject& object, float mass, const btVector3& inertia) {
     if (mOut != nullptr) {
-        const WriteTimer timer(mWriteSeconds);
         std::fprintf(mOut, "M %d", SerialOf(object));
         WriteFloat(mass);
         WriteVector(inertia);
@@ -159,7 +135,6 @@ void PhysicsTrace::MassProps(const btCollisionObject& object, float mass, const 
 
 void PhysicsTrace::WorldGravity(const btVector3& gravity) {
     if (mOut != nullptr) {
-        const WriteTimer timer(mWriteSeconds);
         std::fputc('g', mOut);
         WriteVector(gravity);
         std::fputc('\n', mOut);
@@ -168,7 +143,6 @@ void PhysicsTrace::WorldGravity(const btVector3& gravity) {
 
 void PhysicsTrace::Step(float step) {
     if (mOut != nullptr) {
-        const WriteTimer timer(mWriteSeconds);
         std::fputc('s', mOut);
         WriteFloat(step);
         std::fputc('\n', mOut);
@@ -177,21 +151,18 @@ void PhysicsTrace::Step(float step) {
 
 void PhysicsTrace::Mark() {
     if (mOut != nullptr) {
-        const WriteTimer timer(mWriteSeconds);
         std::fprintf(mOut, "mark\n");
     }
 }
 
 void PhysicsTrace::Event(char kind, const btCollisionObject& object) {
     if (mOut != nullptr) {
-        const WriteTimer timer(mWriteSeconds);
         std::fprintf(mOut, "%c %d\n", kind, SerialOf(object));
     }
 }
 
 void PhysicsTrace::PoseEvent(char kind, const btCollisionObject& object, const btTransform& pose) {
     if (mOut != nullptr) {
-        const WriteTimer timer(mWriteSeconds);
         std::fprintf(mOut, "%c %d", kind, SerialOf(object));
         WriteTransform(pose);
         std::fputc('\n', mOut);
@@ -200,7 +171,6 @@ void PhysicsTrace::PoseEvent(char kind, const btCollisionObject& object, const b
 
 void PhysicsTrace::VectorEvent(char kind, const btCollisionObject& object, const btVector3& v) {
     if (mOut != nullptr) {
-        const WriteTimer timer(mWriteSeconds);
         std::fprintf(mOut, "%c %d", kind, SerialOf(object));
         WriteVector(v);
         std::fputc('\n', mOut);

@@ -32,9 +32,6 @@ public:
     /// Writes every object's pose (for the replay to compare against) and closes the file.
     void Close(const btDiscreteDynamicsWorld& world);
     bool IsOpen() const { return mOut != nullptr; }
-    /// Wall-clock seconds spent writing the trace since it was opened, for benchmarks that time the frames
-    /// it was written in.
-    double WriteSeconds() const { return mWriteSeconds; }
 
     /// A static or trigger object about to be added with this filter.
     void AddObject(const btCollisionObject& object, int group, int mask);
@@ -98,7 +95,6 @@ private:
     std::FILE* mOut = nullptr;
     std::string mPath;
     bool mShapeWarned = false;
-    double mWriteSeconds = 0.0;
 };
 
 } // namespace engine
