@@ -1,5 +1,5 @@
 # Top-level entry: `make run` sets everything up and plays, `make test` sets everything up and runs every test.
-.PHONY: deps configure build run run-dev test sanitize fuzz fuzz-check fuzz-run bench clean
+.PHONY: deps configure build run run-dev test sanitize-configure sanitize fuzz fuzz-check fuzz-run bench clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
@@ -31,15 +31,22 @@ test: build
 
 # clang's address and undefined-behaviour sanitizers over everything, the libFuzzer harnesses of fuzz/
 # included: the tests, then one replay of each harness's seeds and saved findings (fuzz_replay.<name>).
-sanitize: deps
+# A build tree that an older checkout configured with another compiler cannot switch to clang in place.
+sanitize-configure: deps
+	@if [ -f build/sanitize/CMakeCache.txt ] && \
+		! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang' build/sanitize/CMakeCache.txt; then \
+		echo "build/sanitize was configured with another compiler: configuring it afresh with clang"; \
+		rm -rf build/sanitize; \
+	fi
 	cmake --preset sanitize
+
+sanitize: sanitize-configure
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
 # The harnesses alone, in the same build: fuzz-check replays them, fuzz-run fuzzes each for SECONDS
 # seconds, at most FUZZ_JOBS (default 4) side by side.
-fuzz: deps
-	cmake --preset sanitize
+fuzz: sanitize-configure
 	cmake --build --preset sanitize -j $(JOBS) --target velmoor_fuzzers
 
 fuzz-check: fuzz
